@@ -1,0 +1,119 @@
+#pragma once
+// The Corvel engine: the oversampled frame with a stepped preamplifier (line and microphone
+// drive, an "OFF" step that mutes the wet path), a four-section equaliser (low shelf, mid
+// bell, 12 kHz high shelf, third-order high pass) blended in and out by "EQ In", and an output
+// stage. Its coefficient block, `configureFilters`, computes only the biquad targets, every
+// 128 substeps; the sections glide toward them with 2 ms. Gains follow the smoothed values on
+// every substep; mute, polarity, EQ In and the high pass fade with the same 2 ms.
+
+#include "engine/frame.h"
+#include "model.h"
+
+namespace classic {
+
+// Input level in dB per Input Gain step: line -10..+20, "OFF" (0 dB, muted), mic +20..+80.
+inline constexpr double inputLevelDecibels[21] = {-10, -5, 0,  5,  10, 15, 20, 0,  20, 25, 30,
+                                                  35,  40, 45, 50, 55, 60, 65, 70, 75, 80};
+inline constexpr unsigned offStep = 7;        // "OFF"; the steps above it are the mic range
+inline constexpr double lineDrive = 0.5;      // preamp drive of the line steps
+inline constexpr double micDrive = 0.85;      // and of the microphone steps
+inline constexpr double lowShelfHz[4] = {35, 60, 110, 220};           // per Low Frequency step
+inline constexpr double midHz[6] = {360, 700, 1600, 3200, 4800, 7200}; // per Mid Frequency step
+inline constexpr double highShelfHz = 12000;
+// Per High Pass step; step 0 is "Off", where the filters keep running at 50 Hz, faded out.
+inline constexpr double highPassHz[5] = {0, 50, 80, 160, 300};
+inline constexpr double highPassOffHz = 50;
+
+// One biquad's coefficients, normalised by a0.
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    bool operator==(const Biquad&) const = default;
+};
+
+// The designed sections (targets before the glide), for a sample rate, from the smoothed
+// gains in dB and the selector steps. [any thread]
+Biquad lowShelfDesign(double fos, double gainDecibels, unsigned step) noexcept;
+Biquad midBellDesign(double fos, double gainDecibels, unsigned step) noexcept;
+Biquad highShelfDesign(double fos, double gainDecibels) noexcept;
+Biquad highPassDesign(double fos, unsigned step) noexcept;
+// The high pass's first-order part: the pole of p <- r (p + e - e_prev).
+double highPassPole(double fos, unsigned step) noexcept;
+
+class Engine {
+public:
+    static constexpr unsigned updatePeriod = 128; // substeps: 32 host frames
+
+    enum Section : unsigned { lowShelf, midBell, highShelf, highPass, sectionCount };
+
+    Frame<parameterCount> frame;
+
+    Engine();
+
+    // [main thread] Sample-rate work (coefficients, taps), then reset. values: N floats.
+    void prepare(double sampleRate, const float* values);
+    // [render thread] Silence at the given values (normalised here), no glide.
+    void reset(const float* values) noexcept;
+    // [render thread] The coefficient block: the four sections' targets, both channels.
+    void configureFilters() noexcept;
+    // [render thread] One host frame; channels 1 or 2 (with 1 the right result is the left).
+    Stereo tick(double left, double right, unsigned channels) noexcept;
+
+    // Inspection: a section's coefficients now and its targets; the gliding model values.
+    const Biquad& current(Section s) const noexcept { return sections[s].current; }
+    const Biquad& target(Section s) const noexcept { return sections[s].target; }
+    double inputLevel() const noexcept { return level; }
+    double mute() const noexcept { return muted; }
+    double polarity() const noexcept { return sign; }
+    double eqIn() const noexcept { return equaliser; }
+    double highPassOn() const noexcept { return highPassWeight; }
+
+private:
+    // Both channels always hold the same coefficients (the same targets, glided in the same
+    // steps from the same reset), so one set serves both and glides once per substep.
+    struct Coefficients {
+        Biquad current, target;
+        // The glide has reached its fixed point for the present target: another step would
+        // leave every coefficient as it is, so it is skipped until the next target differs.
+        bool settled = true;
+        void glide(double c) noexcept;
+    };
+    struct State {
+        double s1 = 0, s2 = 0;
+        double run(const Biquad& q, double x) noexcept {
+            const double out = q.b0 * x + s1;
+            s1 = s2 + q.b1 * x - q.a1 * out;
+            s2 = q.b2 * x - q.a2 * out;
+            return out;
+        }
+    };
+    // 10^(v/20) for the last v it was asked for: the gains cost nothing once the glides settle.
+    struct Remembered {
+        double key = -1e300;
+        double value = 0;
+        double of(double v) noexcept {
+            if (v != key) {
+                key = v;
+                value = std::pow(10.0, v / 20.0);
+            }
+            return value;
+        }
+    };
+
+    void setTarget(Section s, const Biquad& q) noexcept;
+
+    double glideCoefficient = 0; // c(2 ms)
+    double poles[5] = {};        // high-pass pole per High Pass step
+    Stage preamps[2];            // line, microphone
+    Coefficients sections[sectionCount];
+    State states[2][sectionCount];
+    double highPassInput[2] = {};  // e_prev
+    double highPassOutput[2] = {}; // p
+    double equaliser = 1;        // EQ In, 0..1
+    double highPassWeight = 0;   // high-pass on, 0..1
+    double level = 0;            // input level, dB
+    double muted = 1;            // mute, 0..1 (0: muted)
+    double sign = 1;             // polarity, -1..1
+    Remembered inputGain, outputGain;
+};
+
+} // namespace classic
