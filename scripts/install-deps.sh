@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the hosts need, when any is missing.
+# Installs the Debian packages the build, the tests and the hosts need, and any further packages
+# named on the command line (scripts/install-deps.sh clang qemu-user), when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config python3
           libgtest-dev libgmock-dev libbenchmark-dev
           libplist-dev libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core fonts-liberation2
-          libsndfile1-dev)
+          libsndfile1-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
