@@ -9,8 +9,9 @@
 # Unit bundle <Product>.component with the framework built for this model. EDITOR_DATA are the
 # model folder's editor data (help texts, faceplate data, INIT values): with them, where the
 # build makes editors (KELVO_BUILDS_EDITORS), kelvo_editor_<name> is the framework editor
-# compiled for this model, and the bundle carries it. EDITOR_FACEPLATE, EDITOR_CLASSES and EDITOR_FACTORY
-# are kelvo_add_editor_library's FACEPLATE, CLASSES and FACTORY (the rack series' editor).
+# compiled for this model, and the bundle carries it. EDITOR_FACEPLATE, EDITOR_CLASSES and
+# EDITOR_FACTORY are kelvo_add_editor_library's FACEPLATE, CLASSES and FACTORY (the rack
+# series' editor).
 function(kelvo_add_model name)
   cmake_parse_arguments(M "RACK" "PRODUCT;EDITOR_CLASSES;EDITOR_FACTORY"
     "SOURCES;UNIT_SOURCES;RESOURCES;EDITOR_DATA;EDITOR_FACEPLATE" ${ARGN})
