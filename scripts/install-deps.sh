@@ -15,7 +15,8 @@ done
 sudo_cmd=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "$0: missing packages ${missing[*]}; install them as root: apt-get install ${missing[*]}" >&2
+    echo "$0: missing packages ${missing[*]};" \
+         "install them as root: apt-get install ${missing[*]}" >&2
     exit 1
   fi
   sudo_cmd="sudo"
