@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
+# Configured as ./test.sh configures it, so that the one does not rebuild what the other built.
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DKELVO_WERROR=ON
 mkdir -p build/out
 build/bin/kelvo-render --json tolvar build/out/tolvar-demo.wav
 echo "Rendered the demo through KelvoTolvar: $(pwd)/build/out/tolvar-demo.wav"

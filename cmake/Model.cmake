@@ -5,12 +5,13 @@
 #
 # Builds a model: the static library kelvo_model_<name> (the model's tables and engine, with
 # the framework's unit headers and the model folder's model.h on its include path; model tests
-# link it), and, once the unit framework provides kelvo_add_unit_bundle, the model's Audio Unit
-# bundle <Product>.component with the framework built for this model. EDITOR_DATA are the
-# model folder's editor data (help texts, faceplate data, INIT values): with them, and once
-# the framework editor is built, kelvo_editor_<name> is the framework editor compiled for
-# this model, and the bundle carries it. EDITOR_FACEPLATE, EDITOR_CLASSES and EDITOR_FACTORY
-# are kelvo_add_editor_library's FACEPLATE, CLASSES and FACTORY (the rack series' editor).
+# link it), and, where the build makes unit bundles (KELVO_BUILDS_UNITS), the model's Audio
+# Unit bundle <Product>.component with the framework built for this model. EDITOR_DATA are the
+# model folder's editor data (help texts, faceplate data, INIT values): with them, where the
+# build makes editors (KELVO_BUILDS_EDITORS), kelvo_editor_<name> is the framework editor
+# compiled for this model, and the bundle carries it. EDITOR_FACEPLATE, EDITOR_CLASSES and
+# EDITOR_FACTORY are kelvo_add_editor_library's FACEPLATE, CLASSES and FACTORY (the rack
+# series' editor).
 function(kelvo_add_model name)
   cmake_parse_arguments(M "RACK" "PRODUCT;EDITOR_CLASSES;EDITOR_FACTORY"
     "SOURCES;UNIT_SOURCES;RESOURCES;EDITOR_DATA;EDITOR_FACEPLATE" ${ARGN})
@@ -21,7 +22,7 @@ function(kelvo_add_model name)
     ${PROJECT_SOURCE_DIR}/framework/unit
     ${PROJECT_SOURCE_DIR}/models)
   set_target_properties(${lib} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  if(M_EDITOR_DATA AND COMMAND kelvo_add_editor_library)
+  if(M_EDITOR_DATA AND KELVO_BUILDS_EDITORS)
     set(editor "")
     foreach(option CLASSES FACTORY)
       if(M_EDITOR_${option})
@@ -33,7 +34,7 @@ function(kelvo_add_model name)
     endif()
     kelvo_add_editor_library(${name} PRODUCT ${M_PRODUCT} DATA ${M_EDITOR_DATA} ${editor})
   endif()
-  if(COMMAND kelvo_add_unit_bundle)
+  if(KELVO_BUILDS_UNITS)
     set(rack "")
     if(M_RACK)
       set(rack RACK)
@@ -50,7 +51,7 @@ endfunction()
 # A model's tests: kelvo_<name>_tests on its model library; with ENGINE_BENCHMARK, the engine
 # benchmark (tick and render at every preset, reported as x_realtime, never asserted); with
 # UNIT_TESTS, the checks every model's unit passes through the Audio Unit calls, plus
-# UNIT_SOURCES, once the bundle can be built.
+# UNIT_SOURCES, where the build makes unit bundles.
 function(kelvo_add_model_tests name)
   cmake_parse_arguments(T "ENGINE_BENCHMARK;UNIT_TESTS" "PRODUCT"
     "SOURCES;INCLUDES;LIBRARIES;UNIT_SOURCES" ${ARGN})
@@ -70,7 +71,7 @@ function(kelvo_add_model_tests name)
     set_tests_properties(${bench} PROPERTIES LABELS benchmark)
   endif()
 
-  if(T_UNIT_TESTS AND COMMAND kelvo_add_unit_test AND TARGET ${T_PRODUCT})
+  if(T_UNIT_TESTS AND KELVO_BUILDS_UNITS)
     kelvo_add_unit_test(kelvo_${name}_unit_tests PRODUCT ${T_PRODUCT} MODEL_LIBRARY ${model}
       SOURCES ${PROJECT_SOURCE_DIR}/models/rack/tests/unit_test.cpp ${T_UNIT_SOURCES})
   endif()
@@ -102,7 +103,7 @@ endfunction()
 # kelvo_<name>_editor_benchmark, the cost of a poll and a full redraw (never asserted).
 function(kelvo_add_model_editor_tests name)
   cmake_parse_arguments(E "" "PRODUCT" "" ${ARGN})
-  if(NOT (COMMAND kelvo_add_editor_test_program AND TARGET kelvo_editor_${name}))
+  if(NOT KELVO_BUILDS_EDITORS)
     return()
   endif()
   include(GoogleTest)
@@ -134,7 +135,8 @@ endfunction()
 # mode, guide, METER and INIT (models/tests/editor_host_test.py).
 function(_kelvo_model_editor_host_test name product)
   find_program(KELVO_PYTHON3 python3)
-  if(NOT (TARGET kelvo-editor AND TARGET ${product} AND KELVO_PYTHON3))
+  kelvo_component_selected(hosts_selected hosts)
+  if(NOT (hosts_selected AND KELVO_PYTHON3))
     return()
   endif()
   set(test kelvo_${name}_editor_host)
