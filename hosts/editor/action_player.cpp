@@ -13,6 +13,7 @@
 #include <AppKit/ScriptedUserInterface.h>
 
 #include <cmath>
+#include <filesystem>
 
 using kelvohost::InputError;
 
@@ -85,11 +86,12 @@ void checkReach(const EditorAction& action, NSRect bounds) {
     }
 }
 
-// OUT.png gives OUT-guide.png (and OUT.PNG OUT-guide.PNG): the host took only names that end
-// in .png, in any case.
+// OUT.png gives OUT-guide.png (OUT.PNG OUT-guide.PNG), and a name without the extension, OUT,
+// OUT-guide.png.
 std::string guidePNG(const std::string& png) {
-    const std::size_t stem = png.size() >= 4 ? png.size() - 4 : 0;
-    return png.substr(0, stem) + "-guide" + png.substr(stem);
+    const std::string extension = std::filesystem::path(png).extension().string();
+    return extension.empty() ? png + "-guide.png"
+                             : png.substr(0, png.size() - extension.size()) + "-guide" + extension;
 }
 
 } // namespace

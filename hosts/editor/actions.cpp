@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 using kelvohost::InputError;
@@ -210,13 +211,14 @@ bool EditorActionReader::read(kelvohost::OptionScanner& scanner, const std::stri
 }
 
 void checkPictureName(const std::string& png) {
-    const std::string suffix = ".png";
-    std::string ending = png.size() < suffix.size() ? png : png.substr(png.size() - suffix.size());
-    for (char& c : ending) {
+    std::string extension = std::filesystem::path(png).extension().string();
+    for (char& c : extension) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (ending != suffix) {
-        throw InputError(png + ": --png writes a PNG picture, so its name ends in .png");
+    if (!extension.empty() && extension != ".png") {
+        throw InputError(png + ": cannot write " + extension +
+                         " files (--png writes PNG: a name ending in .png, or without an "
+                         "extension)");
     }
 }
 
