@@ -83,6 +83,7 @@ void checkEditorCommand(AaxOptions& options, const std::vector<std::string>& ope
     if (options.plugin.empty() || options.png->empty()) {
         throw InputError("empty operand (expected PLUGIN --png OUT.png)");
     }
+    checkPictureName(*options.png);
 }
 
 } // namespace

@@ -135,9 +135,7 @@ int showEditor(const AaxOptions& options, const PluginSession& session) {
     EditorInput input(editor.window(), *view);
     HostActions actions(instance, parameters, editor, first);
     ActionPlayer player(input, actions);
-    for (const EditorAction& action : options.editorActions) {
-        player.perform(action);
-    }
+    player.perform(options.editorActions);
     player.writeImages(*options.png);
     passEventTime(); // what the plug-in's listener still holds reaches the host
     for (const std::string& line : receipts.lines()) {

@@ -2,6 +2,7 @@
 
 #include "host_error.h"
 #include "parameter_lookup.h"
+#include "playable_input.h"
 
 #include <AppKit/AppKitHost.h>
 
@@ -99,7 +100,7 @@ std::unique_ptr<aaxhost::Instance> startInstance(const PluginSession& session,
         const std::string said = log.joined();
         throw InputError(session.location.product + " refused " + channelPair(component) + " at " +
                          formatNumber(sampleRate) + " Hz (AAX result " + std::to_string(result) +
-                         (said.empty() ? "" : ": " + said) + ")");
+                         (said.empty() ? "" : ": " + said) + ")" + sampleRateRangeNote(sampleRate));
     }
     return instance;
 }

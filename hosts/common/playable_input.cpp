@@ -20,6 +20,14 @@ bool supports(const std::vector<AUChannelInfo>& configurations, unsigned channel
 
 } // namespace
 
+std::string sampleRateRangeNote(double sampleRate) {
+    if (sampleRate >= lowestSampleRate && sampleRate <= highestSampleRate) {
+        return "";
+    }
+    return ": it takes " + formatNumber(lowestSampleRate) + " to " +
+           formatNumber(highestSampleRate) + " Hz";
+}
+
 std::string channelWord(unsigned channels) {
     return channels == 1   ? "mono"
            : channels == 2 ? "stereo"
@@ -51,7 +59,8 @@ void configureForInput(HostedUnit& unit, const std::string& product, const std::
     if (const OSStatus status = unit.configure(sampleRate, channels, maximumFrames);
         status != noErr) {
         throw InputError(product + " refuses " + channelWord(channels) + " audio at " +
-                         formatNumber(sampleRate) + " Hz (status " + std::to_string(status) + ")");
+                         formatNumber(sampleRate) + " Hz (status " + std::to_string(status) + ")" +
+                         sampleRateRangeNote(sampleRate));
     }
 }
 
@@ -59,7 +68,7 @@ void initializeForInput(HostedUnit& unit, const std::string& product) {
     if (const OSStatus status = unit.initialize(); status != noErr) {
         throw InputError(product + " refuses a sample rate of " + formatNumber(unit.sampleRate()) +
                          " Hz with " + channelWord(unit.channels()) + " audio (status " +
-                         std::to_string(status) + ")");
+                         std::to_string(status) + ")" + sampleRateRangeNote(unit.sampleRate()));
     }
 }
 

@@ -9,6 +9,15 @@
 
 namespace kelvohost {
 
+// The sample rates the units and the bridges built on them take; they refuse any other when
+// initialised.
+inline constexpr double lowestSampleRate = 8000;
+inline constexpr double highestSampleRate = 192000;
+
+// What a refusal of that rate adds: ": it takes 8000 to 192000 Hz" for a rate outside them,
+// nothing for one inside, which the unit refused for another reason.
+std::string sampleRateRangeNote(double sampleRate);
+
 // "mono", "stereo", "8 channels"
 std::string channelWord(unsigned channels);
 

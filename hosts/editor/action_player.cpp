@@ -2,13 +2,18 @@
 
 #include "host_error.h"
 #include "main_loop.h"
+#include "menu_path.h"
 #include "output_file.h"
+#include "parameter_lookup.h"
 #include "printable_text.h"
 
 #include <AppKit/AppKitHost.h>
 #include <AppKit/NSImage.h>
 #include <AppKit/NSWindow.h>
 #include <AppKit/ScriptedUserInterface.h>
+
+#include <cmath>
+#include <filesystem>
 
 using kelvohost::InputError;
 
@@ -45,31 +50,71 @@ NSData pictureOf(NSWindow& window) {
     return drawn ? drawn->representationUsingType(NSBitmapImageFileTypePNG) : NSData();
 }
 
-// OUT.png gives OUT-guide.png.
+// Refuses an action whose point, or a drag's end, lies more than the window's size outside it.
+void checkReach(const EditorAction& action, NSRect bounds) {
+    using Kind = EditorAction::Kind;
+    const double width = std::ceil(bounds.size.width);
+    const double height = std::ceil(bounds.size.height);
+    const double left = bounds.origin.x - width;
+    const double top = bounds.origin.y - height;
+    const double right = bounds.origin.x + 2 * width;
+    const double bottom = bounds.origin.y + 2 * height;
+    const auto within = [&](double x, double y) {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    };
+    bool reached = true;
+    switch (action.kind) {
+    case Kind::click:
+    case Kind::doubleClick:
+    case Kind::wheel:
+    case Kind::key:
+    case Kind::hover:
+        reached = within(action.x, action.y);
+        break;
+    case Kind::drag:
+        reached = within(action.x, action.y) && within(action.x + action.dx, action.y + action.dy);
+        break;
+    default:
+        break;
+    }
+    if (!reached) {
+        using kelvohost::formatNumber;
+        throw InputError(action.given + " lies far outside the window: a point may lie up to the " +
+                         "window's size beyond its edges, X from " + formatNumber(left) + " to " +
+                         formatNumber(right) + " and Y from " + formatNumber(top) + " to " +
+                         formatNumber(bottom));
+    }
+}
+
+// OUT.png gives OUT-guide.png (OUT.PNG OUT-guide.PNG), and a name without the extension, OUT,
+// OUT-guide.png.
 std::string guidePNG(const std::string& png) {
-    const std::string suffix = ".png";
-    const bool hasSuffix = png.size() > suffix.size() &&
-                           png.compare(png.size() - suffix.size(), suffix.size(), suffix) == 0;
-    return (hasSuffix ? png.substr(0, png.size() - suffix.size()) : png) + "-guide.png";
+    const std::string extension = std::filesystem::path(png).extension().string();
+    return extension.empty() ? png + "-guide.png"
+                             : png.substr(0, png.size() - extension.size()) + "-guide" + extension;
 }
 
 } // namespace
 
-// The user's answers as the command line gives them; a menu path that names no item is an
+// The user's answers as the command line gives them; a menu path that chooses no item is an
 // error of the command line, not a cancelled menu.
 class ActionPlayer::CommandLineAnswers : public appkit::ScriptedUserInterface {
 public:
-    std::shared_ptr<NSMenuItem> chooseMenuItem(const NSMenu& menu, NSPoint location,
-                                               const NSView* view) override {
-        const std::string answer = menuAnswers.empty() ? "" : menuAnswers.front();
-        std::shared_ptr<NSMenuItem> item =
-            ScriptedUserInterface::chooseMenuItem(menu, location, view);
-        if (!item && !answer.empty() && answer != kCancel) {
-            missed = answer;
+    std::shared_ptr<NSMenuItem> chooseMenuItem(const NSMenu& menu, NSPoint,
+                                               const NSView*) override {
+        if (menuAnswers.empty()) {
+            return nullptr;
         }
-        return item;
+        const std::string answer = menuAnswers.front();
+        menuAnswers.pop_front();
+        if (answer == kCancel) {
+            return nullptr;
+        }
+        MenuPathResult chosen = menuItemAtPath(menu, answer);
+        refusal = chosen.refusal;
+        return chosen.item;
     }
-    std::string missed;
+    std::string refusal;
 };
 
 ActionPlayer::ActionPlayer(EditorInput& input, EditorHostActions& host)
@@ -79,6 +124,15 @@ ActionPlayer::ActionPlayer(EditorInput& input, EditorHostActions& host)
 
 ActionPlayer::~ActionPlayer() {
     appkit::setUserInterfaceHost(nullptr);
+}
+
+void ActionPlayer::perform(const std::vector<EditorAction>& actions) {
+    for (const EditorAction& action : actions) {
+        checkReach(action, input_.view().bounds());
+    }
+    for (const EditorAction& action : actions) {
+        perform(action);
+    }
 }
 
 void ActionPlayer::perform(const EditorAction& action) {
@@ -131,8 +185,8 @@ void ActionPlayer::perform(const EditorAction& action) {
         input_.click(1120 * artScale, 40 * artScale, 1); // PRESETS
         pumpMainRunLoop();                               // the sheet's completion
         answers_->fileAnswers.clear();
-        if (!answers_->missed.empty()) {
-            throw InputError("the preset menu has no item \"" + answers_->missed + "\"");
+        if (!answers_->refusal.empty()) {
+            throw InputError(answers_->refusal);
         }
         presetsUsed_ = true;
         break;

@@ -31,6 +31,11 @@ public:
     ActionPlayer(const ActionPlayer&) = delete;
     ActionPlayer& operator=(const ActionPlayer&) = delete;
 
+    // The actions in order, once none of them points far outside the window: every point
+    // lies within the window's size (its view's at 100 %, in whole points) beyond its edges,
+    // so a drag may leave the window, but a point no user could reach is refused
+    // (InputError) before anything is done. [main thread]
+    void perform(const std::vector<EditorAction>& actions);
     // One action, then a turn of the main run loop. Throws InputError when the preset menu
     // has no item of the path given. [main thread]
     void perform(const EditorAction& action);

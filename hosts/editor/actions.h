@@ -1,7 +1,7 @@
 #pragma once
 // The editor actions of a host's command line, in the order given: what kelvo-editor and
 // kelvo-aax --png perform on an editor (action_player.h). kelvo-editor's own command line is
-// the model, the output image and these actions.
+// the model, the output image and these actions, or the model and --controls.
 
 #include "option_scanner.h"
 
@@ -32,6 +32,7 @@ struct EditorAction {
     bool shift = false;    // click or drag with Shift held
     int count = 0;         // ticks; scale percent
     std::string answer{};  // presetMenu: the file (or "cancel") for the panel that follows
+    std::string given{};   // the option and its value as the user typed them, for messages
 };
 
 // Reads the action options of a command line as the scanner meets them.
@@ -51,7 +52,14 @@ private:
 // The actions' lines of a --help text.
 extern const char* const editorActionsUsage;
 
+// Refuses (InputError) a picture's name with an extension other than .png (in any case): the
+// window is written as PNG whatever the name says. A name without one (a FIFO, a device) is
+// taken, as kelvo-render takes it for its default format.
+void checkPictureName(const std::string& png);
+
 struct EditorCommand {
+    bool help = false;     // -h or --help anywhere
+    bool controls = false; // --controls: list the faceplate's controls instead
     std::string model;
     std::string png;
     std::vector<EditorAction> actions;

@@ -1,11 +1,14 @@
 // kelvo-editor MODEL --png OUT.png [actions...]
+// kelvo-editor MODEL --controls
 //
 // Opens a unit as a host does, asks it for its Cocoa view, puts the view in a window,
 // performs the actions in order, runs the 30 Hz poll and writes the window as a PNG. Prints
-// the parameter changes and gesture events the unit's listeners received, one per line.
+// the parameter changes and gesture events the unit's listeners received, one per line. With
+// --controls, lists the faceplate's controls and where to click them instead.
 
 #include "action_player.h"
 #include "actions.h"
+#include "control_list.h"
 #include "event_log.h"
 #include "first_input.h"
 #include "main_loop.h"
@@ -17,7 +20,6 @@
 #include "hosted_unit.h"
 #include "parameter_lookup.h"
 #include "playable_input.h"
-#include "printable_text.h"
 #include "program_main.h"
 
 #include <AppKit/AppKit.h>
@@ -159,8 +161,11 @@ int run(int argc, char** argv) {
     EditorCommand command;
     std::string error;
     if (!parseCommand(argc, argv, command, error)) {
-        std::cerr << "kelvo-editor: " << printableText(error) << "\n" << editorUsage();
-        return exitBadInput;
+        throw InputError(error);
+    }
+    if (command.help) {
+        std::cout << editorUsage();
+        return exitSuccess;
     }
     // The user preset folder lies under the home folder, read on every use.
     if (!command.home.empty()) {
@@ -187,13 +192,15 @@ int run(int argc, char** argv) {
 
     std::shared_ptr<NSView> view = makeEditorView(unit.handle());
     EditorWindow window(view);
-    UnitActions actions(unit, parameters, window, first);
     EditorInput input(window.window(), window.view());
+    if (command.controls) {
+        std::cout << controlListing(location.product, listControls(input));
+        return exitSuccess;
+    }
+    UnitActions actions(unit, parameters, window, first);
     ActionPlayer player(input, actions);
     pumpMainRunLoop();
-    for (const EditorAction& action : command.actions) {
-        player.perform(action);
-    }
+    player.perform(command.actions);
 
     if (command.timingRuns > 0) {
         const auto start = std::chrono::steady_clock::now();

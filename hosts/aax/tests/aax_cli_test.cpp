@@ -129,7 +129,8 @@ TEST_F(AaxCommand, RefusesBadInputAndWritesNothing) {
                   "has 3 channels; KelvoFennicAAX has components for 1 in 1 out, 2 in 2 out");
     expectRefused({"fennic", path("slow.wav"), path("out.wav")},
                   "KelvoFennicAAX refused 1 in 1 out at 4000 Hz (AAX result -20011: KELVO AAX "
-                  "KelvoFennic initialization failed: invalid render format)");
+                  "KelvoFennic initialization failed: invalid render format): it takes 8000 to "
+                  "192000 Hz");
     expectRefused({"fennic", path("in.wav"), path("out.wav"), "--set", "Ratio=9"},
                   "Ratio: 9 is outside 0 to 4, whole steps");
     expectRefused({"corvel", path("in.wav"), path("out.wav"), "--set", "Wobble=1"},
@@ -505,6 +506,26 @@ TEST_F(AaxCommand, EditorFallsBackToTheReason) {
                   "--click acts on the editor: it needs --png OUT.png");
     expectRefused({"fennic", "corvel", "--png", path("x.png")}, "--png takes one PLUGIN");
     expectRefused({"fennic", "--png", path("x.png"), "--drag", "1,2,3"}, "--drag wants X,Y,DX,DY");
+}
+
+// The editor's actions refused as kelvo-editor refuses them: a point that is no number or that
+// no user could reach, a picture named as something else, a menu path that leads nowhere.
+TEST_F(AaxCommand, EditorRefusesAsKelvoEditorDoes) {
+    expectRefused({"fennic", "--png", path("x.png"), "--drag", "515,265,nan,nan"},
+                  "--drag wants finite numbers X,Y,DX,DY, not '515,265,nan,nan'");
+    expectRefused({"fennic", "--png", path("x.png"), "--click", "inf,inf"},
+                  "--click wants finite numbers X,Y, not 'inf,inf'");
+    expectRefused({"fennic", "--png", path("x.png"), "--hover", "1e308,0"},
+                  "--hover 1e308,0 lies far outside the window: a point may lie up to the "
+                  "window's size beyond its edges, X from -1500 to 3000 and Y from -600 to 1200");
+    expectRefused(
+        {"corvel", "--png", path("x.png"), "--wheel", "515,265,0", "--drag", "515,265,4000,0"},
+        "--drag 515,265,4000,0 lies far outside the window");
+    expectRefused({"fennic", "--png", path("t.jpg")},
+                  path("t.jpg") + ": cannot write .jpg files (--png writes PNG: a name ending in "
+                                  ".png, or without an extension)");
+    expectRefused({"fennic", "--png", path("x.png"), "--preset-menu", "Drums/None"},
+                  "the preset menu has no item \"Drums/None\"; Drums holds \"");
 }
 
 // An input the plug-in cannot play is refused as a render of it is, before the editor opens.

@@ -125,6 +125,8 @@ TEST(AaxOptions, RefusesWhatItCannotUse) {
         {{"fennic", "out.wav", "--other-process"}, "--other-process acts on the editor"},
         {{"fennic", "--png", "f.png", "--key", "1,2,home"}, "--key wants X,Y,up|down|left|right"},
         {{"fennic", "--png", "f.png", "--png", "g.png"}, "--png given twice"},
+        {{"fennic", "--png", "f.jpg"}, "f.jpg: cannot write .jpg files (--png writes PNG"},
+        {{"fennic", "--png", "f.png", "--drag", "1,2,nan,0"}, "--drag wants finite numbers"},
     };
     for (const Case& c : cases) {
         const std::string said = refusal(c.arguments);

@@ -1,5 +1,6 @@
 // kelvo-editor's command line: actions keep their order, Shift belongs to the next click or
-// drag, and malformed actions are refused with a message.
+// drag, help and --controls stand alone, and what is malformed is refused in one line that
+// says what was wanted.
 
 #include "actions.h"
 
@@ -60,23 +61,84 @@ TEST(EditorCommandLine, ShiftHoldsForTheNextClickOrDragOnly) {
     EXPECT_FALSE(command.actions[4].shift) << "the double click took it";
 }
 
-TEST(EditorCommandLine, RefusesMalformedInput) {
-    const std::vector<std::vector<std::string>> cases{
-        {"tolvar"},                                        // no --png
-        {"--png", "a.png"},                                // no model
-        {"tolvar", "--png", "a.png", "--click", "1"},      // one coordinate
-        {"tolvar", "--png", "a.png", "--drag", "1,2,3"},   // three numbers
-        {"tolvar", "--png", "a.png", "--key", "1,2,home"}, // not an arrow
-        {"tolvar", "--png", "a.png", "--scale", "50"},     // not a size
-        {"tolvar", "--png", "a.png", "--ticks", "-1"},     // negative
-        {"tolvar", "--png", "a.png", "--bogus"},           // unknown
-        {"tolvar", "--png"},                               // missing value
-    };
-    for (const auto& words : cases) {
+TEST(EditorCommandLine, HelpAndControlsStandAlone) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"tolvar", "--png", "a.jpg", "-h"}}) {
         EditorCommand command;
         std::string error;
-        EXPECT_FALSE(parse(words, command, error)) << words.back();
-        EXPECT_FALSE(error.empty());
+        ASSERT_TRUE(parse(words, command, error)) << error;
+        EXPECT_TRUE(command.help) << words.back();
+    }
+    EditorCommand command;
+    std::string error;
+    ASSERT_TRUE(parse({"--controls", "corvel"}, command, error)) << error;
+    EXPECT_TRUE(command.controls);
+    EXPECT_EQ(command.model, "corvel");
+    EXPECT_TRUE(command.png.empty());
+}
+
+// Points a drag may reach outside the window; a picture's name with .png in any case, or
+// without an extension, as a FIFO's may be.
+TEST(EditorCommandLine, TakesFiniteNumbersAndPNGNames) {
+    EditorCommand command;
+    std::string error;
+    ASSERT_TRUE(parse({"tolvar", "--png", "fifo"}, command, error)) << error;
+    ASSERT_TRUE(parse({"tolvar", "--png", "dir.jpg/Face.PNG", "--drag", "514,264,-900,1e2",
+                       "--click", "-1.5e1,0", "--wheel", "1,2,-0.5"},
+                      command, error))
+        << error;
+    EXPECT_EQ(command.actions[0].dx, -900);
+    EXPECT_EQ(command.actions[0].given, "--drag 514,264,-900,1e2");
+    EXPECT_EQ(command.actions[1].x, -15);
+}
+
+TEST(EditorCommandLine, RefusesMalformedInput) {
+    const struct {
+        std::vector<std::string> words;
+        const char* says;
+    } cases[] = {
+        {{}, "missing MODEL (see --help)"},
+        {{"tolvar"}, "missing --png OUT.png, or --controls (see --help)"},
+        {{"--png", "a.png"}, "missing MODEL (see --help)"},
+        {{"tolvar", "--png", "a.png", "--click", "1"}, "--click wants X,Y, not '1'"},
+        {{"tolvar", "--png", "a.png", "--drag", "1,2,3"}, "--drag wants X,Y,DX,DY, not '1,2,3'"},
+        {{"tolvar", "--png", "a.png", "--key", "1,2,home"},
+         "--key wants X,Y,up|down|left|right, not '1,2,home'"},
+        {{"tolvar", "--png", "a.png", "--scale", "50"}, "--scale wants 75, 85 or 100"},
+        {{"tolvar", "--png", "a.png", "--ticks", "-1"}, "--ticks wants a whole number"},
+        {{"tolvar", "--png", "a.png", "--bogus"}, "unknown option --bogus (see --help)"},
+        {{"tolvar", "--png"}, "--png needs a value (see --help)"},
+        // No point or distance is NaN or infinite: a NaN drag would set the dial to NaN.
+        {{"tolvar", "--png", "a.png", "--drag", "515,265,nan,nan"},
+         "--drag wants finite numbers X,Y,DX,DY, not '515,265,nan,nan'"},
+        {{"tolvar", "--png", "a.png", "--click", "inf,inf"},
+         "--click wants finite numbers X,Y, not 'inf,inf'"},
+        {{"tolvar", "--png", "a.png", "--double-click", "1,-infinity"},
+         "--double-click wants finite numbers X,Y, not '1,-infinity'"},
+        {{"tolvar", "--png", "a.png", "--hover", "NAN,0"},
+         "--hover wants finite numbers X,Y, not 'NAN,0'"},
+        {{"tolvar", "--png", "a.png", "--key", "nan,nan,up"},
+         "--key wants finite numbers X,Y,up|down|left|right, not 'nan,nan,up'"},
+        {{"tolvar", "--png", "a.png", "--wheel", "515,265,nan"},
+         "--wheel wants finite numbers X,Y,DY, not '515,265,nan'"},
+        // The picture is PNG whatever its name says.
+        {{"tolvar", "--png", "t.jpg"},
+         "t.jpg: cannot write .jpg files (--png writes PNG: a name ending in .png, or without an "
+         "extension)"},
+        {{"tolvar", "--png", "face.png.GIF"},
+         "face.png.GIF: cannot write .gif files (--png writes PNG: a name ending in .png, or "
+         "without an extension)"},
+        {{"tolvar", "--controls", "--png", "a.png"},
+         "--controls lists the controls and takes no --png, --time or actions"},
+        {{"tolvar", "--controls", "--click", "1,2"},
+         "--controls lists the controls and takes no --png, --time or actions"},
+        {{"--controls"}, "missing MODEL (see --help)"},
+    };
+    for (const auto& c : cases) {
+        EditorCommand command;
+        std::string error;
+        EXPECT_FALSE(parse(c.words, command, error)) << c.says;
+        EXPECT_EQ(error, c.says);
     }
 }
 

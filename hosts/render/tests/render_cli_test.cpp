@@ -325,7 +325,9 @@ TEST_F(RenderCommand, RefusesASampleRateTheUnitRefuses) {
         GTEST_SKIP() << "the fixture unit takes any rate";
     }
     writeWav("slow.wav", 4000, 1, 4000);
-    expectRefused({bundle, path("slow.wav"), path("out.wav")}, "refuses a sample rate of 4000 Hz");
+    expectRefused({bundle, path("slow.wav"), path("out.wav")},
+                  "refuses a sample rate of 4000 Hz with mono audio (status -10868): it takes 8000 "
+                  "to 192000 Hz");
 }
 
 TEST_F(RenderCommand, RendersTheDemoAndFilesInTheirOwnShape) {
