@@ -1,6 +1,7 @@
 #include "actions.h"
 
 #include "host_error.h"
+#include "output_target.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <sstream>
 
 using kelvohost::InputError;
+using kelvohost::OutputTarget;
+using kelvohost::resolveOutputTarget;
 
 const char* const editorActionsUsage =
     "  --set NAME=VALUE        set a parameter as the host does: a plain number is its\n"
@@ -215,11 +218,19 @@ void checkPictureName(const std::string& png) {
     for (char& c : extension) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (!extension.empty() && extension != ".png") {
-        throw InputError(png + ": cannot write " + extension +
-                         " files (--png writes PNG: a name ending in .png, or without an "
-                         "extension)");
+    if (extension == ".png") {
+        return;
     }
+    // A device, a FIFO or a descriptor path such as /dev/stdout takes the bytes as they come,
+    // whatever its name says; a file is named for what it holds.
+    if (extension.empty() && resolveOutputTarget(png).kind == OutputTarget::Kind::straight) {
+        return;
+    }
+    if (extension.empty()) {
+        throw InputError(png + ": --png writes PNG files: a name ending in .png");
+    }
+    throw InputError(png + ": cannot write " + extension +
+                     " files (--png writes PNG files: a name ending in .png)");
 }
 
 bool parseCommand(int argc, char** argv, EditorCommand& command, std::string& error) {

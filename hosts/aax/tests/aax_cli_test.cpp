@@ -522,8 +522,10 @@ TEST_F(AaxCommand, EditorRefusesAsKelvoEditorDoes) {
         {"corvel", "--png", path("x.png"), "--wheel", "515,265,0", "--drag", "515,265,4000,0"},
         "--drag 515,265,4000,0 lies far outside the window");
     expectRefused({"fennic", "--png", path("t.jpg")},
-                  path("t.jpg") + ": cannot write .jpg files (--png writes PNG: a name ending in "
-                                  ".png, or without an extension)");
+                  path("t.jpg") + ": cannot write .jpg files (--png writes PNG files: a name "
+                                  "ending in .png)");
+    expectRefused({"fennic", "--png", path("face")},
+                  path("face") + ": --png writes PNG files: a name ending in .png");
     expectRefused({"fennic", "--png", path("x.png"), "--preset-menu", "Drums/None"},
                   "the preset menu has no item \"Drums/None\"; Drums holds \"");
 }

@@ -77,12 +77,12 @@ TEST(EditorCommandLine, HelpAndControlsStandAlone) {
     EXPECT_TRUE(command.png.empty());
 }
 
-// Points a drag may reach outside the window; a picture's name with .png in any case, or
-// without an extension, as a FIFO's may be.
+// Points a drag may reach outside the window; a picture's name with .png in any case, or a
+// device's without an extension.
 TEST(EditorCommandLine, TakesFiniteNumbersAndPNGNames) {
     EditorCommand command;
     std::string error;
-    ASSERT_TRUE(parse({"tolvar", "--png", "fifo"}, command, error)) << error;
+    ASSERT_TRUE(parse({"tolvar", "--png", "/dev/null"}, command, error)) << error;
     ASSERT_TRUE(parse({"tolvar", "--png", "dir.jpg/Face.PNG", "--drag", "514,264,-900,1e2",
                        "--click", "-1.5e1,0", "--wheel", "1,2,-0.5"},
                       command, error))
@@ -123,11 +123,10 @@ TEST(EditorCommandLine, RefusesMalformedInput) {
          "--wheel wants finite numbers X,Y,DY, not '515,265,nan'"},
         // The picture is PNG whatever its name says.
         {{"tolvar", "--png", "t.jpg"},
-         "t.jpg: cannot write .jpg files (--png writes PNG: a name ending in .png, or without an "
-         "extension)"},
+         "t.jpg: cannot write .jpg files (--png writes PNG files: a name ending in .png)"},
         {{"tolvar", "--png", "face.png.GIF"},
-         "face.png.GIF: cannot write .gif files (--png writes PNG: a name ending in .png, or "
-         "without an extension)"},
+         "face.png.GIF: cannot write .gif files (--png writes PNG files: a name ending in .png)"},
+        {{"tolvar", "--png", "face"}, "face: --png writes PNG files: a name ending in .png"},
         {{"tolvar", "--controls", "--png", "a.png"},
          "--controls lists the controls and takes no --png, --time or actions"},
         {{"tolvar", "--controls", "--click", "1,2"},

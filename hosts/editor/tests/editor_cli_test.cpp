@@ -119,8 +119,8 @@ TEST_F(EditorCommand, RefusesInOneLine) {
         {{"tolvar"}, "missing --png OUT.png, or --controls (see --help)"},
         {{"tolvar", "--png", path("out.png"), "--bogus"}, "unknown option --bogus (see --help)"},
         {{"tolvar", "--png", path("t.jpg")},
-         path("t.jpg") + ": cannot write .jpg files (--png writes PNG: a name ending in "
-                         ".png, or without an extension)"},
+         path("t.jpg") + ": cannot write .jpg files (--png writes PNG files: a name ending in "
+                         ".png)"},
         {{"tolvar", "--png", path("out.png"), "--drag", "515,265,nan,nan"},
          "--drag wants finite numbers X,Y,DX,DY, not '515,265,nan,nan'"},
         {{"tolvar", "--png", path("out.png"), "--click", "inf,inf"},
