@@ -1,4 +1,5 @@
-// A helper program for the plistlib cross-check (plistlib_check.py):
+// A helper program for the plistlib cross-check (plistlib_check.py) and the XML differential
+// fuzz (xml_differential_fuzz.py):
 //   plist_tool write <dir>   writes sample.xml and sample.bin, the same dictionary in both formats
 //   plist_tool dump <file>   reads a property list and prints it in a typed canonical form
 //   plist_tool dump-each <file>   reads each of the property lists the file holds, each as its
