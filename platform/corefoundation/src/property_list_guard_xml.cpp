@@ -3,8 +3,8 @@
 // dictionaries, one value in a plist), nesting limited, no key twice in a dictionary, and
 // integers, reals and data read strictly. Inside the value's element, which is all the XML
 // parser sees, nothing it reads otherwise than XML does: no attributes, no processing
-// instructions, and numbers and data as plain text (it would read a comment or a CDATA section
-// in data as the end of it).
+// instructions, and numbers and data as plain text (of data split by a comment or a CDATA
+// section, it reads the first piece alone).
 
 #include "property_list_guard.h"
 #include "property_list_xml_syntax.h"
