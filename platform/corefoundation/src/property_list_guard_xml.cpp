@@ -1,14 +1,17 @@
-// Checks on XML property lists: a small scanner that follows the element structure the way a
-// property list allows it (values in arrays, key/value pairs in dictionaries), limits nesting,
-// refuses document type subsets and unknown entities, and reads integers and reals strictly.
+// Checks on XML property lists: the document read by XML's grammar (property_list_xml_syntax.h)
+// with the element structure a property list allows (values in arrays, key/value pairs in
+// dictionaries, one value in a plist), nesting limited, no key twice in a dictionary, and
+// integers, reals and data read strictly. Inside the value's element, which is all the XML
+// parser sees, nothing it reads otherwise than XML does: no attributes, no processing
+// instructions, and numbers and data as plain text (of data split by a comment or a CDATA
+// section, it reads the first piece alone).
 
 #include "property_list_guard.h"
+#include "property_list_xml_syntax.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -16,10 +19,13 @@
 namespace cf::plist {
 namespace {
 
+using xml::isSpace;
+
 enum class Element { Plist, Dict, Array, Key, String, Integer, Real, Data, True, False };
 
 struct Frame {
     Element element;
+    bool isValue = false;  // the element the XML parser is given
     bool expectKey = true; // dictionaries: the next child must be a key
     unsigned values = 0;   // plist: values seen
     std::string text;      // numbers and data: the text, to check at the close; keys: decoded
@@ -43,10 +49,6 @@ bool elementNamed(std::string_view name, Element& e) {
         }
     }
     return false;
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -96,9 +98,19 @@ bool validInteger(std::string_view s) {
     return negative ? v <= uint64_t{INT64_MAX} + 1 : v <= uint64_t{INT64_MAX};
 }
 
+// Digits, signs, a point and an exponent, or infinity or nan by name: what every reader reads
+// alike. strtod alone would also take hexadecimal and "nan(...)".
 bool validReal(std::string_view s) {
     const std::string text(trimmed(s));
-    if (text.empty() || text.find_first_of("xX") != std::string::npos) {
+    std::string word;
+    for (char c : text) {
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string_view magnitude =
+        std::string_view(word).substr(word.starts_with('-') || word.starts_with('+') ? 1 : 0);
+    const bool named = magnitude == "inf" || magnitude == "infinity" || magnitude == "nan";
+    if (text.empty() ||
+        (!named && text.find_first_not_of("0123456789+-.eE") != std::string::npos)) {
         return false;
     }
     char* end = nullptr;
@@ -107,64 +119,24 @@ bool validReal(std::string_view s) {
     return end == text.c_str() + text.size();
 }
 
-// The character that the digits of "&#...;" name, written as XML 1.0 writes them ("65" or
-// "x41", digits only), or 0 unless it is one a document may hold: never U+0000 (which
-// libplist would let through to an asserting getter), other C0 controls than tab and line
-// ends, surrogates, U+FFFE or U+FFFF. libplist alone would also take "+65", " 65" and "X41",
-// which strict readers refuse.
-unsigned long characterReference(std::string_view digits) {
-    const bool hex = digits.starts_with('x');
-    if (hex) {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.size() > 8) {
-        return 0;
-    }
-    unsigned long c = 0;
-    for (char d : digits) {
-        const int value = d >= '0' && d <= '9'          ? d - '0'
-                          : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
-                          : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
-                                                        : -1;
-        if (value < 0) {
-            return 0;
-        }
-        c = c * (hex ? 16 : 10) + static_cast<unsigned long>(value);
-    }
-    if (c < 0x20) {
-        return c == '\t' || c == '\n' || c == '\r' ? c : 0;
-    }
-    const bool holdable =
-        c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
-    return holdable ? c : 0;
-}
-
-void appendUTF8(std::string& out, unsigned long c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
+// Base64 in whole groups of four, space anywhere, '=' only as the last one or two: what is
+// left over after the last whole group, the XML parser would drop unsaid.
 bool validBase64(std::string_view s) {
+    size_t count = 0;
+    size_t padding = 0;
     for (char c : s) {
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=' ||
-              isSpace(c))) {
+        if (isSpace(c)) {
+            continue;
+        }
+        if (c == '=') {
+            ++padding;
+        } else if (padding > 0 ||
+                   !(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/')) {
             return false;
         }
+        ++count;
     }
-    return true;
+    return count % 4 == 0 && padding <= 2;
 }
 
 class XMLCheck {
@@ -172,45 +144,39 @@ public:
     XMLCheck(const uint8_t* bytes, size_t length)
         : s_(reinterpret_cast<const char*>(bytes), length) {}
 
-    std::string run() {
-        for (char c : s_) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
-                return "a control character, which XML cannot hold";
-            }
+    std::string run(XMLValueExtent& value) {
+        if (std::string why = xml::checkCharacters(s_); !why.empty()) {
+            return why;
         }
-        size_t at = 0;
-        while (at < s_.size()) {
-            if (s_[at] != '<') {
-                const size_t next = std::min(s_.find('<', at), s_.size());
-                if (std::string why = text(s_.substr(at, next - at)); !why.empty()) {
-                    return why;
-                }
-                at = next;
-                continue;
-            }
+        xml::Scanner in(s_);
+        while (!in.atEnd()) {
             std::string why;
-            if (s_.compare(at, 4, "<!--") == 0) {
-                why = skipPast(at, "-->");
-            } else if (s_.compare(at, 9, "<![CDATA[") == 0) {
-                const size_t start = at + 9;
-                why = skipPast(at, "]]>");
+            if (!in.startsWith("<")) {
+                why = text(in.text());
+            } else if (in.startsWith("<!--")) {
+                why = holdsPlainText() ? "a comment inside a number or data" : in.comment();
+            } else if (in.startsWith("<?")) {
+                why = insideValue_ ? "a processing instruction inside a value"
+                                   : in.processingInstruction();
+            } else if (in.startsWith("<![CDATA[")) {
+                std::string_view content;
+                why = in.cdata(content);
                 if (why.empty()) {
-                    why = cdata(s_.substr(start, at - 3 - start));
+                    why = cdata(content);
                 }
-            } else if (s_.compare(at, 2, "<?") == 0) {
-                why = skipPast(at, "?>");
-            } else if (s_.compare(at, 2, "<!") == 0) {
-                const size_t end = s_.find('>', at);
-                if (end == std::string_view::npos) {
-                    return "truncated";
-                }
-                if (s_.substr(at, end - at).find('[') != std::string_view::npos) {
-                    return "document type subsets are not accepted";
-                }
-                at = end + 1;
+            } else if (in.startsWith("<!DOCTYPE")) {
+                why =
+                    sawRoot_ || sawDocumentType_ ? "a misplaced document type" : in.documentType();
+                sawDocumentType_ = true;
+            } else if (in.startsWith("<!")) {
+                why = "bad markup";
             } else {
-                why = tag(at);
+                const size_t start = in.at();
+                xml::Tag t;
+                why = in.tag(t);
+                if (why.empty()) {
+                    why = element(t, start, in.at());
+                }
             }
             if (!why.empty()) {
                 return why;
@@ -222,89 +188,82 @@ public:
         if (!sawValue_) {
             return "no value";
         }
+        value = value_;
         return {};
     }
 
 private:
-    std::string skipPast(size_t& at, std::string_view end) {
-        const size_t found = s_.find(end, at);
-        if (found == std::string_view::npos) {
-            return "truncated";
-        }
-        at = found + end.size();
-        return {};
-    }
-
     bool holdsText() const {
         if (stack_.empty()) {
             return false;
         }
         const Element e = stack_.back().element;
-        return e == Element::Key || e == Element::String || e == Element::Integer ||
-               e == Element::Real || e == Element::Data;
+        return e == Element::Key || e == Element::String || holdsPlainText();
+    }
+
+    bool holdsPlainText() const {
+        if (stack_.empty()) {
+            return false;
+        }
+        const Element e = stack_.back().element;
+        return e == Element::Integer || e == Element::Real || e == Element::Data;
     }
 
     std::string cdata(std::string_view content) {
         if (!holdsText()) {
-            return trimmed(content).empty() ? "" : "text outside a value";
+            return "text outside a value";
         }
-        stack_.back().text += content;
+        if (holdsPlainText()) {
+            return "a CDATA section inside a number or data";
+        }
+        Frame& f = stack_.back();
+        if (f.element == Element::Key) {
+            f.text += content;
+        }
         return {};
     }
 
     std::string text(std::string_view content) {
+        if (content.find("]]>") != std::string_view::npos) {
+            return "\"]]>\" in text";
+        }
         if (!holdsText()) {
             return trimmed(content).empty() ? "" : "text outside a value";
         }
-        // Entities: the five predefined ones and character references only. A key's text is
-        // kept decoded, so that two spellings of one key are seen to be the same.
+        // A key's text is kept decoded, so that two spellings of one key are seen to be the
+        // same; a number's or data's as written, to be read at the close.
         Frame& f = stack_.back();
-        const bool key = f.element == Element::Key;
-        size_t copied = 0;
-        for (size_t i = content.find('&'); i != std::string_view::npos;
-             i = content.find('&', i + 1)) {
-            const size_t end = content.find(';', i);
-            if (end == std::string_view::npos || end - i > 12) {
-                return "bad entity";
-            }
-            const std::string_view name = content.substr(i + 1, end - i - 1);
-            unsigned long c = 0;
-            if (name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos") {
-                c = name == "lt"     ? '<'
-                    : name == "gt"   ? '>'
-                    : name == "amp"  ? '&'
-                    : name == "quot" ? '"'
-                                     : '\'';
-            } else if (name.size() < 2 || name[0] != '#') {
-                return "unknown entity";
-            } else if ((c = characterReference(name.substr(1))) == 0) {
-                return "bad character reference";
-            }
-            if (key) {
-                f.text += content.substr(copied, i - copied);
-                appendUTF8(f.text, c);
-                copied = end + 1;
-            }
+        if (f.element == Element::Key) {
+            return xml::checkReferences(content, &f.text);
         }
-        f.text += key ? content.substr(copied) : content;
-        return {};
+        if (f.element != Element::String) {
+            f.text += content;
+        }
+        return xml::checkReferences(content);
     }
 
-    // A value (or key) begins inside the innermost frame.
+    std::string element(const xml::Tag& t, size_t start, size_t end) {
+        Element e;
+        if (!elementNamed(t.name, e)) {
+            return t.name == "date" ? "dates are not supported" : "unknown element";
+        }
+        if (t.end) {
+            return close(e, end);
+        }
+        if (t.attributes && e != Element::Plist) {
+            return "attributes on a value";
+        }
+        return open(e, t.empty, start, end);
+    }
+
+    // A value (or key) begins inside the innermost frame, or as the document's root.
     std::string beginChild(Element e) {
         if (stack_.empty()) {
-            if (e == Element::Plist) {
-                if (sawPlist_ || sawValue_) {
-                    return "more than one top-level value";
-                }
-                sawPlist_ = true;
-                return {};
-            }
-            if (sawValue_) {
+            if (sawRoot_) {
                 return "more than one top-level value";
             }
-            sawValue_ = true;
-            return {};
+            sawRoot_ = true;
+            return e == Element::Key ? "misplaced element" : "";
         }
         Frame& parent = stack_.back();
         switch (parent.element) {
@@ -312,7 +271,6 @@ private:
             if (e == Element::Key || e == Element::Plist || parent.values++ > 0) {
                 return "a plist holds one value";
             }
-            sawValue_ = true;
             return {};
         case Element::Array:
             return e == Element::Key || e == Element::Plist ? "misplaced element" : "";
@@ -327,9 +285,16 @@ private:
         }
     }
 
-    std::string open(Element e, bool empty) {
+    std::string open(Element e, bool empty, size_t start, size_t end) {
         if (std::string why = beginChild(e); !why.empty()) {
             return why;
+        }
+        const bool isValue =
+            e != Element::Plist && (stack_.empty() || stack_.back().element == Element::Plist);
+        if (isValue) {
+            sawValue_ = true;
+            value_.begin = start;
+            value_.end = end;
         }
         if (empty) {
             if (e == Element::Integer || e == Element::Real) {
@@ -345,11 +310,12 @@ private:
                 return "nested too deeply";
             }
         }
-        stack_.push_back(Frame{e, true, 0, {}, {}});
+        insideValue_ = insideValue_ || isValue;
+        stack_.push_back(Frame{e, isValue, true, 0, {}, {}});
         return {};
     }
 
-    std::string close(Element e) {
+    std::string close(Element e, size_t end) {
         if (stack_.empty() || stack_.back().element != e) {
             return "mismatched closing tag";
         }
@@ -376,48 +342,28 @@ private:
         if (e == Element::Dict || e == Element::Array) {
             --containers_;
         }
+        if (f.isValue) {
+            value_.end = end;
+            insideValue_ = false;
+        }
         stack_.pop_back();
         return {};
-    }
-
-    std::string tag(size_t& at) {
-        const size_t end = s_.find('>', at);
-        if (end == std::string_view::npos) {
-            return "truncated";
-        }
-        std::string_view inside = s_.substr(at + 1, end - at - 1);
-        at = end + 1;
-        const bool closing = inside.starts_with("/");
-        if (closing) {
-            inside.remove_prefix(1);
-        }
-        const bool empty = inside.ends_with("/");
-        if (empty) {
-            inside.remove_suffix(1);
-        }
-        const size_t nameEnd = std::min(inside.find_first_of(" \t\r\n"), inside.size());
-        Element e;
-        if (!elementNamed(inside.substr(0, nameEnd), e)) {
-            return inside.substr(0, nameEnd) == "date" ? "dates are not supported"
-                                                       : "unknown element";
-        }
-        if (closing) {
-            return empty ? "bad tag" : close(e);
-        }
-        return open(e, empty);
     }
 
     std::string_view s_;
     std::vector<Frame> stack_;
     unsigned containers_ = 0;
+    XMLValueExtent value_;
+    bool insideValue_ = false;
     bool sawValue_ = false;
-    bool sawPlist_ = false;
+    bool sawRoot_ = false;
+    bool sawDocumentType_ = false;
 };
 
 } // namespace
 
-std::string checkXML(const uint8_t* bytes, size_t length) {
-    return XMLCheck(bytes, length).run();
+std::string checkXML(const uint8_t* bytes, size_t length, XMLValueExtent& value) {
+    return XMLCheck(bytes, length).run(value);
 }
 
 } // namespace cf::plist

@@ -1,5 +1,5 @@
-// Reading XML property lists: the structural check (property_list_guard_xml.cpp), then
-// libplist's parser, then its nodes into CF objects.
+// Reading XML property lists: the check (property_list_guard_xml.cpp), then libplist's parser
+// on the value's element the check found, then its nodes into CF objects.
 
 #include "property_list_guard.h"
 #include "property_list_read.h"
@@ -140,12 +140,16 @@ CFTypeRef readXML(const uint8_t* bytes, size_t length, CFOptionFlags options, st
         bytes = reinterpret_cast<const uint8_t*>(normalised.data());
         length = normalised.size();
     }
-    if (std::string refused = checkXML(bytes, length); !refused.empty()) {
+    XMLValueExtent value;
+    if (std::string refused = checkXML(bytes, length, value); !refused.empty()) {
         why = refused;
         return nullptr;
     }
+    // The value's element alone: the parser's own reading of what comes before it (the
+    // declarations, the document type, comments) or after it cannot differ from the check's.
     plist_t parsed = nullptr;
-    plist_from_xml(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(length), &parsed);
+    plist_from_xml(reinterpret_cast<const char*>(bytes + value.begin),
+                   static_cast<uint32_t>(value.end - value.begin), &parsed);
     const Node root(parsed);
     if (root == nullptr) {
         why = "the XML parser refused it";

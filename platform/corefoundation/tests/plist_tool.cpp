@@ -1,6 +1,10 @@
-// A helper program for the plistlib cross-check (plistlib_check.py):
+// A helper program for the plistlib cross-check (plistlib_check.py) and the XML differential
+// fuzz (xml_differential_fuzz.py):
 //   plist_tool write <dir>   writes sample.xml and sample.bin, the same dictionary in both formats
 //   plist_tool dump <file>   reads a property list and prints it in a typed canonical form
+//   plist_tool dump-each <file>   reads each of the property lists the file holds, each as its
+//                            length in decimal, a line end and its bytes, and prints a line
+//                            for each: its canonical form, or "refused"
 //   plist_tool rewrite <in> <out> xml|binary   reads a property list and writes it again in the
 //                            format; when the writer refuses it, says why and writes nothing
 // The canonical form matches plistlib_check.py's: s<utf-8 hex>, i<integer>, r<%.17g>, b0/b1,
@@ -201,6 +205,26 @@ int main(int argc, char** argv) {
         CFRelease(list);
         return 0;
     }
+    if (command == "dump-each" && argc == 3) {
+        std::ifstream in(argv[2], std::ios::binary);
+        size_t length = 0;
+        while (in >> length && in.get() == '\n') {
+            std::string bytes(length, '\0');
+            if (!in.read(bytes.data(), static_cast<std::streamsize>(length))) {
+                return 1;
+            }
+            CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
+                                          static_cast<CFIndex>(length));
+            CFPropertyListRef list =
+                CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
+            CFRelease(data);
+            std::cout << (list != nullptr ? dump(list) : "refused") << "\n";
+            if (list != nullptr) {
+                CFRelease(list);
+            }
+        }
+        return in.eof() ? 0 : 1;
+    }
     const std::string format = argc == 5 ? argv[4] : "";
     if (command == "rewrite" && (format == "xml" || format == "binary")) {
         CFErrorRef error = nullptr;
@@ -220,6 +244,7 @@ int main(int argc, char** argv) {
         CFRelease(bytes);
         return written ? 0 : 1;
     }
-    std::cerr << "usage: plist_tool write <dir> | dump <file> | rewrite <in> <out> xml|binary\n";
+    std::cerr << "usage: plist_tool write <dir> | dump <file> | dump-each <file> | rewrite <in> "
+                 "<out> xml|binary\n";
     return 2;
 }
