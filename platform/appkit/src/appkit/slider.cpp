@@ -5,6 +5,8 @@
 #include <AppKit/NSSlider.h>
 #include <Foundation/NSValue.h>
 
+#include "control_palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -134,12 +136,13 @@ void NSSlider::drawRect(NSRect) {
     const NSRect b = bounds();
     const CGFloat mid = NSMidY(b);
     const CGFloat left = b.origin.x + kKnobWidth / 2, right = NSMaxX(b) - kKnobWidth / 2;
-    NSColor::colorWithWhite(0.35, 1).setFill();
+    const appkit::ControlPalette& palette = appkit::controlPalette();
+    palette.track.setFill();
     NSBezierPath::bezierPathWithRoundedRect(
         NSMakeRect(left, mid - 2, std::max(0.0, right - left), 4), 2, 2)
         .fill();
     if (ticks_ > 0) {
-        NSColor::colorWithWhite(0.55, 1).setStroke();
+        palette.tickMark.setStroke();
         for (NSInteger i = 0; i < ticks_; ++i) {
             const double v = tickMarkValueAtIndex(i);
             const CGFloat x =
@@ -153,11 +156,11 @@ void NSSlider::drawRect(NSRect) {
     const double t = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0;
     const CGFloat x = left + t * (right - left);
     const CGFloat r = std::min(kKnobWidth / 2, b.size.height / 2);
-    NSColor::colorWithWhite(0.92, 1).setFill();
+    palette.knob.setFill();
     const NSBezierPath knob =
         NSBezierPath::bezierPathWithOvalInRect(NSMakeRect(x - r, mid - r, 2 * r, 2 * r));
     knob.fill();
-    NSColor::colorWithWhite(0.3, 1).setStroke();
+    palette.knobOutline.setStroke();
     knob.stroke();
 }
 
