@@ -8,8 +8,8 @@ namespace artwork {
 
 namespace {
 
-constexpr double tileWidth = 674;
-constexpr double tileHeight = 153;
+constexpr double tileWidth = badgeWidth;
+constexpr double tileHeight = badgeHeight;
 
 void octagon(cairo_t* cr, double x, double y, double w, double h, double cut) {
     cairo_move_to(cr, x + cut, y);
@@ -32,7 +32,7 @@ cairo_pattern_t* brass(double y0, double y1) {
     return p;
 }
 
-void nameText(cairo_t* cr, const char* name, double x, double y) {
+PangoLayout* nameLayout(cairo_t* cr, const char* text) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("Liberation Serif Bold");
     pango_font_description_set_absolute_size(font, 76 * PANGO_SCALE);
@@ -42,13 +42,24 @@ void nameText(cairo_t* cr, const char* name, double x, double y) {
     pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(22 * PANGO_SCALE));
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
-    pango_layout_set_text(layout, name, -1);
+    pango_layout_set_text(layout, text, -1);
+    return layout;
+}
+
+void nameText(cairo_t* cr, const char* name, double x, double y) {
+    PangoLayout* layout = nameLayout(cr, name);
     PangoRectangle ink{};
     PangoRectangle logical{};
     pango_layout_get_pixel_extents(layout, &ink, &logical);
-    // Centre the letters themselves (ink), not the box with its trailing spacing.
+    // Across, the letters themselves (ink) are centred, not the box with its trailing
+    // spacing. Down, the capitals' height (an H's ink, from the cap line to the baseline) is:
+    // a tail below the baseline, as the Q's, would otherwise lift the name above the others.
+    PangoLayout* capital = nameLayout(cr, "H");
+    PangoRectangle capitalInk{};
+    pango_layout_get_pixel_extents(capital, &capitalInk, nullptr);
+    g_object_unref(capital);
     const double left = x + (tileWidth - ink.width) / 2 - ink.x;
-    const double top = y + (tileHeight - ink.height) / 2 - ink.y;
+    const double top = y + (tileHeight - capitalInk.height) / 2 - capitalInk.y;
     cairo_save(cr);
     // Die-struck: a dark recess around the letters, then raised brass.
     cairo_move_to(cr, left + 1.5, top + 2.5);
@@ -58,7 +69,9 @@ void nameText(cairo_t* cr, const char* name, double x, double y) {
     cairo_stroke(cr);
     cairo_move_to(cr, left, top);
     pango_cairo_layout_path(cr, layout);
-    cairo_pattern_t* fill = brass(top + ink.y, top + ink.y + ink.height);
+    // The brass shades over the capitals' height too, so that every name catches the light
+    // alike.
+    cairo_pattern_t* fill = brass(top + capitalInk.y, top + capitalInk.y + capitalInk.height);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
@@ -127,16 +140,8 @@ void tile(cairo_t* cr, double x, double y, const char* name) {
 } // namespace
 
 void badgeAtlas(Canvas& canvas) {
-    cairo_t* cr = canvas.cr;
-    // Two columns by three rows, left column first: the tile origins the editors use.
-    struct Badge {
-        double x, y;
-        const char* name;
-    };
-    const Badge badges[] = {{64, 140, "OPALIN"},  {800, 140, "VANTOR"}, {64, 422, "QUORIN"},
-                            {800, 422, "TOLVAR"}, {64, 704, "ELVANE"},  {800, 704, "MIRETH"}};
     for (const Badge& b : badges) {
-        tile(cr, b.x, b.y, b.name);
+        tile(canvas.cr, b.x, b.y, b.name);
     }
 }
 

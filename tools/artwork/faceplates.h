@@ -36,6 +36,16 @@ void corvelPhotograph(Canvas& canvas);
 // "Iron-Model-Badges-v2": six name badges of 674 by 153 points on a 1538 by 1000 atlas.
 inline constexpr double atlasWidth = 1538;
 inline constexpr double atlasHeight = 1000;
+inline constexpr double badgeWidth = 674;
+inline constexpr double badgeHeight = 153;
+struct Badge {
+    double x, y; // the tile's top left corner in the atlas
+    const char* name;
+};
+// Two columns by three rows, left column first: the tile origins the editors use.
+inline constexpr Badge badges[] = {{64, 140, "OPALIN"}, {800, 140, "VANTOR"},
+                                   {64, 422, "QUORIN"}, {800, 422, "TOLVAR"},
+                                   {64, 704, "ELVANE"}, {800, 704, "MIRETH"}};
 void badgeAtlas(Canvas& canvas);
 
 } // namespace artwork

@@ -190,6 +190,27 @@ TEST_F(ViewTest, ChangedMarksTheStateCustom) {
     EXPECT_EQ(view().presetsButton()->title(), NSString("PRESETS \u00b7 Custom  \u25be"));
 }
 
+// A DETAIL slider as a user drives it: a click on the knob is no edit (no gesture, no value,
+// the preset title stays); a drag moves the value by the mouse's travel, one edit per step.
+TEST_F(ViewTest, SliderKnobClickIsNoEditAndADragMovesByTheTravel) {
+    view().detail(nullptr);
+    editor.takeEvents();
+    auto* mix = editor.control<NSSlider>(10); // Parallel Mix, at 100 %: the knob at its right end
+    const NSRect f = mix->frame();
+    const NSPoint knob{NSMaxX(f) - NSSlider::kKnobWidth / 2, NSMidY(f)};
+    editor.mouse(NSEventTypeLeftMouseDown, knob);
+    editor.mouse(NSEventTypeLeftMouseUp, knob);
+    EXPECT_EQ(editor.takeEvents(), std::vector<std::string>{});
+    EXPECT_EQ(view().presetName().stdString(), "Studio Start");
+    EXPECT_EQ(editor.state().values[10], 100.0f);
+
+    const double travel = f.size.width - NSSlider::kKnobWidth; // the whole range, 0 to 100
+    editor.drag({knob.x - 3, knob.y}, -0.25 * travel, 0, 0, 2);
+    EXPECT_EQ(editor.takeEvents(), (std::vector<std::string>{"begin 10", "value 10 87.5", "end 10",
+                                                             "begin 10", "value 10 75", "end 10"}));
+    EXPECT_EQ(view().presetName().stdString(), "Custom");
+}
+
 TEST_F(ViewTest, MeterButtonSwitchesBetweenInputAndOutput) {
     auto* meter = editor.control<NSButton>(11);
     EXPECT_EQ(meter->title(), NSString("METER \u00b7 OUTPUT"));

@@ -8,6 +8,7 @@
 //   more (its owner keeps it alive, as setReleasedWhenClosed:NO does on the platform).
 // - resignActive() posts NSApplicationDidResignActiveNotification with the application as the
 //   object (what the platform does when the user switches to another program) [host].
+// - effectiveAppearance() is the appearance set on the application, else the system's: Aqua.
 
 #include <AppKit/NSResponder.h>
 #include <AppKit/NSWindow.h>
@@ -30,6 +31,10 @@ public:
     void becomeActive();   // [host]
     void displayWindows(); // [host] displayIfNeeded on every visible window
 
+    const std::shared_ptr<NSAppearance>& appearance() const { return appearance_; }
+    void setAppearance(const std::shared_ptr<NSAppearance>& appearance);
+    const std::shared_ptr<NSAppearance>& effectiveAppearance() const;
+
     // [NSWindow] bookkeeping.
     void orderWindow(NSWindow* window, bool front);
     void removeWindow(NSWindow* window);
@@ -41,4 +46,5 @@ private:
     std::vector<std::shared_ptr<NSWindow>> ordered_; // front to back
     NSWindow* key_ = nullptr;
     bool active_ = true;
+    std::shared_ptr<NSAppearance> appearance_;
 };

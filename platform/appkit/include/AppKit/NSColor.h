@@ -7,6 +7,10 @@
 // - colorWithRed, colorWithSRGBRed, colorWithCalibratedRed and colorWithDeviceRed are the same
 //   colour (the stand-in has one colour space).
 // - A default-constructed colour is opaque black.
+// - The system colours (windowBackgroundColor, textColor, textBackgroundColor, controlColor)
+//   are the platform's dynamic colours: their value depends on the current drawing appearance
+//   (<AppKit/NSAppearance.h>) at the time they are used (set, drawn with, read), light or
+//   dark; colorWithAlphaComponent keeps them dynamic.
 
 #include <AppKit/AppKitDefines.h>
 #include <CoreGraphics/CGColor.h>
@@ -26,17 +30,18 @@ public:
     static NSColor grayColor();
     static NSColor clearColor();
     static NSColor redColor();
-    static NSColor windowBackgroundColor(); // (0.93, 0.93, 0.93)
-    static NSColor textColor();             // black
-    static NSColor textBackgroundColor();   // white
-    static NSColor controlColor();          // (0.85, 0.85, 0.85)
+    // Light / dark values.
+    static NSColor windowBackgroundColor(); // white 0.93 / 0.196
+    static NSColor textColor();             // black / white
+    static NSColor textBackgroundColor();   // white / 0.118
+    static NSColor controlColor();          // white 0.85 / 0.33
 
-    CGFloat redComponent() const { return rgba_.red; }
-    CGFloat greenComponent() const { return rgba_.green; }
-    CGFloat blueComponent() const { return rgba_.blue; }
-    CGFloat alphaComponent() const { return rgba_.alpha; }
+    CGFloat redComponent() const { return rgba().red; }
+    CGFloat greenComponent() const { return rgba().green; }
+    CGFloat blueComponent() const { return rgba().blue; }
+    CGFloat alphaComponent() const { return rgba().alpha; }
     NSColor colorWithAlphaComponent(CGFloat alpha) const;
-    CGRGBAColor rgba() const { return rgba_; } // stand-in extension
+    CGRGBAColor rgba() const; // stand-in extension: the value in the current appearance
 
     void set() const;
     void setFill() const;
@@ -45,5 +50,8 @@ public:
     friend bool operator==(const NSColor&, const NSColor&) = default;
 
 private:
-    CGRGBAColor rgba_;
+    enum class System : unsigned char { none, windowBackground, text, textBackground, control };
+    NSColor(System system, CGRGBAColor light) : rgba_(light), system_(system) {}
+    CGRGBAColor rgba_; // a system colour keeps its light value here, and its alpha
+    System system_ = System::none;
 };

@@ -8,9 +8,13 @@
 // - Tick marks: n ≥ 2 marks lie at min + i·(max − min)/(n − 1); one mark lies at the middle.
 //   With allowsTickMarkValuesOnly, values set by the user (mouse, accessibility) snap to the
 //   nearest mark; setDoubleValue from code does not snap.
-// - Mouse: the knob's centre travels from minX + 10 to maxX − 10 of the bounds (a knob 20
-//   points wide); a mouse-down sets the value under the mouse, drags follow it (horizontal
-//   only). A continuous slider sends its action on every change, else once on mouse-up.
+// - Mouse (horizontal only): the knob's centre travels from minX + 10 to maxX − 10 of the
+//   bounds (a knob 20 points wide). A mouse-down on the knob changes nothing; one on the track
+//   beside it moves the knob's centre there. A drag then moves the value by the mouse's travel
+//   from the value it had at the mouse-down (the knob keeps its place under the pointer, also
+//   after the pointer went past an end); an event where the mouse has not moved across
+//   changes nothing. A continuous slider sends its action on every change (so a click on the
+//   knob sends none), else once on mouse-up.
 // - accessibilityRole is NSAccessibilitySliderRole; accessibilityValue the value as a number;
 //   setAccessibilityValue with a finite number sets the value (snapped) and sends the action.
 
@@ -48,10 +52,16 @@ public:
     static constexpr CGFloat kKnobWidth = 20;
 
 private:
+    CGFloat travel() const;     // of the knob's centre, in points
+    CGFloat knobCentre() const; // x in the bounds
     double valueAt(NSPoint pointInView) const;
     void userSet(double value);
+    void track(NSEvent* event);
     double min_ = 0, max_ = 1, value_ = 0;
     NSInteger ticks_ = 0;
     bool tickValuesOnly_ = false;
     bool tracking_ = false;
+    double grabValue_ = 0; // the value the drag starts from
+    CGFloat grabX_ = 0;    // the mouse-down's x in the bounds
+    CGFloat lastX_ = 0;    // the x of the last mouse event tracked
 };

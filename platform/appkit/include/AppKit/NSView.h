@@ -19,7 +19,8 @@
 //   display pass (displayIfNeeded, which hosts run every run-loop turn) and clears the marks.
 // - For each view, in subview order (the first subview is drawn first, so later ones are on
 //   top): save the graphics state; map the view's bounds onto its frame (translate, scale,
-//   flip); clip to the bounds; call drawRect(bounds); draw each non-hidden subview; restore.
+//   flip); clip to the bounds; call drawRect(bounds) with the view's effective appearance as
+//   the current drawing appearance; draw each non-hidden subview; restore.
 //   A hidden view and everything inside it are not drawn.
 // - displayRectIgnoringOpacity(rect, context) draws the view's tree into any context (a
 //   bitmap or recording context): rect (in the view's coordinates) is mapped onto the
@@ -133,11 +134,12 @@ public:
     virtual NSView* hitTest(NSPoint point);
     virtual bool acceptsFirstMouse(NSEvent* event);
 
-    // Appearance and decoration.
-    void setAppearance(const std::shared_ptr<NSAppearance>& appearance) {
-        appearance_ = appearance;
-    }
+    // Appearance and decoration. The effective appearance is the view's own, else the nearest
+    // ancestor's, else its window's (NSWindow::effectiveAppearance), else the application's;
+    // the view draws in it.
+    void setAppearance(const std::shared_ptr<NSAppearance>& appearance);
     const std::shared_ptr<NSAppearance>& appearance() const { return appearance_; }
+    const std::shared_ptr<NSAppearance>& effectiveAppearance() const;
     void setToolTip(const NSString& toolTip) { toolTip_ = toolTip; }
     const NSString& toolTip() const { return toolTip_; }
 

@@ -21,6 +21,8 @@
 //   close take it off screen (close also removes it from its parent). A closed window object
 //   stays usable and can be shown again. Child windows are kept by their parent and are
 //   ordered above it. NSApplication lists the visible windows front to back.
+// - Appearance: effectiveAppearance() is the window's own, else the application's; the views
+//   inherit it (NSView::effectiveAppearance) and the background is drawn in it.
 // - Sheets begun on a window ask the host interface for their answer (<AppKit/AppKitHost.h>);
 //   their completion handlers run on the main run loop's next turn.
 // - [main thread]
@@ -77,6 +79,9 @@ public:
     NSInteger windowNumber() const { return number_; }
     NSColor backgroundColor() const { return background_; }
     void setBackgroundColor(const NSColor& color) { background_ = color; }
+    const std::shared_ptr<NSAppearance>& appearance() const { return appearance_; }
+    void setAppearance(const std::shared_ptr<NSAppearance>& appearance);
+    const std::shared_ptr<NSAppearance>& effectiveAppearance() const;
 
     NSRect frame() const { return frame_; }
     void setFrame(NSRect frame, bool display);
@@ -135,6 +140,7 @@ private:
     NSString title_;
     NSColor background_;
     std::shared_ptr<NSView> contentView_;
+    std::shared_ptr<NSAppearance> appearance_;
     NSWindowLevel level_ = NSNormalWindowLevel;
     bool visible_ = false;
     bool releasedWhenClosed_ = true;

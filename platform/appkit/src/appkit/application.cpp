@@ -18,6 +18,21 @@ NSApplication* NSApplication::sharedApplication() {
     return application->get();
 }
 
+void NSApplication::setAppearance(const std::shared_ptr<NSAppearance>& appearance) {
+    appearance_ = appearance;
+    for (const std::shared_ptr<NSWindow>& window : ordered_) {
+        if (window->contentView()) {
+            window->contentView()->setNeedsDisplay(true);
+        }
+    }
+}
+
+const std::shared_ptr<NSAppearance>& NSApplication::effectiveAppearance() const {
+    static const std::shared_ptr<NSAppearance> system =
+        NSAppearance::appearanceNamed(NSAppearanceNameAqua);
+    return appearance_ ? appearance_ : system;
+}
+
 std::vector<std::shared_ptr<NSWindow>> NSApplication::orderedWindows() const {
     std::vector<std::shared_ptr<NSWindow>> windows = ordered_;
     // Higher levels are in front; within a level the order of ordering counts.

@@ -36,22 +36,46 @@ NSColor NSColor::redColor() {
     return colorWithRed(1, 0, 0, 1);
 }
 NSColor NSColor::windowBackgroundColor() {
-    return colorWithWhite(0.93, 1);
+    return NSColor(System::windowBackground, {0.93, 0.93, 0.93, 1});
 }
 NSColor NSColor::textColor() {
-    return blackColor();
+    return NSColor(System::text, {0, 0, 0, 1});
 }
 NSColor NSColor::textBackgroundColor() {
-    return whiteColor();
+    return NSColor(System::textBackground, {1, 1, 1, 1});
 }
 NSColor NSColor::controlColor() {
-    return colorWithWhite(0.85, 1);
+    return NSColor(System::control, {0.85, 0.85, 0.85, 1});
+}
+
+CGRGBAColor NSColor::rgba() const {
+    if (system_ == System::none || !appkit::drawingAppearance().isDark()) {
+        return rgba_;
+    }
+    CGFloat white = 0;
+    switch (system_) {
+    case System::windowBackground:
+        white = 0.196;
+        break;
+    case System::text:
+        white = 1;
+        break;
+    case System::textBackground:
+        white = 0.118;
+        break;
+    case System::control:
+        white = 0.33;
+        break;
+    case System::none:
+        break;
+    }
+    return {white, white, white, rgba_.alpha};
 }
 
 NSColor NSColor::colorWithAlphaComponent(CGFloat alpha) const {
-    CGRGBAColor c = rgba_;
-    c.alpha = alpha;
-    return NSColor(c);
+    NSColor c = *this;
+    c.rgba_.alpha = alpha;
+    return c;
 }
 
 void NSColor::set() const {
@@ -60,11 +84,11 @@ void NSColor::set() const {
 }
 
 void NSColor::setFill() const {
-    CGContextSetFillRGBA(appkit::currentCGContext(), rgba_);
+    CGContextSetFillRGBA(appkit::currentCGContext(), rgba());
 }
 
 void NSColor::setStroke() const {
-    CGContextSetStrokeRGBA(appkit::currentCGContext(), rgba_);
+    CGContextSetStrokeRGBA(appkit::currentCGContext(), rgba());
 }
 
 NSShadow::NSShadow() : color_(NSColor::colorWithWhite(0, 1.0 / 3.0)) {}

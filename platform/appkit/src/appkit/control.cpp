@@ -8,6 +8,8 @@
 #include <AppKit/NSTextField.h>
 #include <Foundation/NSValue.h>
 
+#include "control_palette.h"
+
 #include <cmath>
 
 NSControl::NSControl() = default;
@@ -175,14 +177,13 @@ void NSButton::drawRect(NSRect) {
     const NSRect b = NSInsetRect(bounds(), 1, 1);
     const NSBezierPath face = NSBezierPath::bezierPathWithRoundedRect(b, 5, 5);
     const bool on = state_ == NSControlStateValueOn;
-    const NSColor top = highlighted_ ? NSColor::colorWithWhite(0.62, 1)
-                        : on         ? NSColor::colorWithRed(0.45, 0.62, 0.9, 1)
-                                     : NSColor::colorWithWhite(0.97, 1);
-    const NSColor bottom = highlighted_ ? NSColor::colorWithWhite(0.5, 1)
-                           : on         ? NSColor::colorWithRed(0.25, 0.45, 0.8, 1)
-                                        : NSColor::colorWithWhite(0.84, 1);
+    const appkit::ControlPalette& palette = appkit::controlPalette();
+    const NSColor& top = highlighted_ ? palette.pressedTop : on ? palette.onTop : palette.buttonTop;
+    const NSColor& bottom = highlighted_ ? palette.pressedBottom
+                            : on         ? palette.onBottom
+                                         : palette.buttonBottom;
     NSGradient(top, bottom).drawInBezierPath(face, isFlipped() ? 90 : -90);
-    NSColor::colorWithWhite(0.45, 1).setStroke();
+    palette.buttonOutline.setStroke();
     NSBezierPath outline = face;
     outline.setLineWidth(1);
     outline.stroke();
@@ -191,7 +192,7 @@ void NSButton::drawRect(NSRect) {
         style.setAlignment(NSTextAlignmentCenter);
         const std::shared_ptr<NSFont>& f = font() ? font() : NSFont::systemFontOfSize(13);
         const NSStringAttributes attributes{
-            f, isEnabled() ? NSColor::blackColor() : NSColor::grayColor(), style};
+            f, isEnabled() ? palette.buttonTitle : palette.disabledTitle, style};
         const CGFloat h = title_.sizeWithAttributes(attributes).height;
         NSRect r = NSInsetRect(bounds(), 4, 0);
         r.origin.y = NSMidY(bounds()) - h / 2;
@@ -236,7 +237,7 @@ void NSTextField::drawRect(NSRect) {
         NSRectFill(bounds());
     }
     if (bezeled_ || bordered_) {
-        NSColor::colorWithWhite(0.6, 1).setFill();
+        appkit::controlPalette().fieldBorder.setFill();
         NSFrameRect(bounds());
     }
     const NSString text = stringValue();

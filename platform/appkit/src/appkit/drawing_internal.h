@@ -2,6 +2,7 @@
 // Drawing helpers shared inside the library: the current-context scope and the stand-in's
 // internal access to contexts.
 
+#include <AppKit/NSAppearance.h>
 #include <AppKit/NSGraphicsContext.h>
 
 namespace appkit {
@@ -17,6 +18,22 @@ public:
 private:
     std::shared_ptr<NSGraphicsContext> previous_;
 };
+
+// Makes an appearance the current drawing appearance for the scope (a view's effective one
+// while it draws) and restores the previous one after.
+class DrawingAppearanceScope {
+public:
+    explicit DrawingAppearanceScope(const std::shared_ptr<NSAppearance>& appearance);
+    ~DrawingAppearanceScope();
+    DrawingAppearanceScope(const DrawingAppearanceScope&) = delete;
+    DrawingAppearanceScope& operator=(const DrawingAppearanceScope&) = delete;
+
+private:
+    std::shared_ptr<NSAppearance> previous_;
+};
+
+// The current drawing appearance, without a copy of its handle (drawing allocates nothing).
+const NSAppearance& drawingAppearance();
 
 // The current CG context, or nullptr outside drawing.
 CGContextRef currentCGContext();

@@ -7,6 +7,8 @@
 #include <AppKit/NSPopUpButton.h>
 #include <AppKit/NSStringDrawing.h>
 
+#include "control_palette.h"
+
 NSPopUpButton::NSPopUpButton(NSRect frame, bool pullsDown)
     : NSButton(frame), menu_(std::make_shared<NSMenu>("")), pullsDown_(pullsDown) {}
 
@@ -108,12 +110,13 @@ void NSPopUpButton::mouseDown(NSEvent*) {
 void NSPopUpButton::drawRect(NSRect) {
     const NSRect b = NSInsetRect(bounds(), 1, 1);
     const NSBezierPath face = NSBezierPath::bezierPathWithRoundedRect(b, 5, 5);
-    NSColor::colorWithWhite(isHighlighted() ? 0.7 : 0.95, 1).setFill();
+    const appkit::ControlPalette& palette = appkit::controlPalette();
+    (isHighlighted() ? palette.popUpPressed : palette.popUpFace).setFill();
     face.fill();
-    NSColor::colorWithWhite(0.45, 1).setStroke();
+    palette.popUpOutline.setStroke();
     face.stroke();
     const std::shared_ptr<NSFont>& f = font() ? font() : NSFont::systemFontOfSize(13);
-    const NSStringAttributes attributes{f, NSColor::blackColor(), {}};
+    const NSStringAttributes attributes{f, palette.popUpTitle, {}};
     const NSString title = titleOfSelectedItem();
     const CGFloat h = NSString("Ag").sizeWithAttributes(attributes).height;
     NSRect r = NSInsetRect(bounds(), 8, 0);
@@ -124,7 +127,7 @@ void NSPopUpButton::drawRect(NSRect) {
     }
     NSMutableParagraphStyle right;
     right.setAlignment(NSTextAlignmentRight);
-    NSString("\u25BE").drawInRect(r, {f, NSColor::blackColor(), right});
+    NSString("\u25BE").drawInRect(r, {f, palette.popUpTitle, right});
 }
 
 NSAccessibilityRole NSPopUpButton::accessibilityRole() const {

@@ -4,6 +4,8 @@
 #include <AppKit/NSColor.h>
 #include <AppKit/NSScrollView.h>
 
+#include "control_palette.h"
+
 #include <algorithm>
 
 NSClipView::NSClipView() = default;
@@ -133,7 +135,8 @@ void NSScrollView::drawRect(NSRect) {
     const NSRect b = bounds();
     const NSRect track =
         NSMakeRect(NSMaxX(b) - kScrollerWidth, b.origin.y, kScrollerWidth, b.size.height);
-    NSColor::colorWithWhite(0.96, 1).setFill();
+    const appkit::ControlPalette& palette = appkit::controlPalette();
+    palette.scrollerTrack.setFill();
     NSRectFill(track);
     auto doc = clip_->documentView();
     if (!doc || doc->frame().size.height <= 0) {
@@ -154,7 +157,7 @@ void NSScrollView::drawRect(NSRect) {
     // The scroll view is unflipped: the top of the track is its maxY.
     const NSRect knob = NSMakeRect(track.origin.x + 3, NSMaxY(b) - 2 - offset - knobHeight,
                                    kScrollerWidth - 6, knobHeight);
-    NSColor::colorWithWhite(0.6, 1).setFill();
+    palette.scrollerKnob.setFill();
     NSBezierPath::bezierPathWithRoundedRect(knob, 4.5, 4.5).fill();
 }
 

@@ -5,6 +5,8 @@
 #include <AppKit/NSSlider.h>
 #include <Foundation/NSValue.h>
 
+#include "control_palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,13 +67,20 @@ void NSSlider::setDoubleValue(double value) {
     setNeedsDisplay(true);
 }
 
+CGFloat NSSlider::travel() const {
+    return bounds().size.width - kKnobWidth;
+}
+
+CGFloat NSSlider::knobCentre() const {
+    const CGFloat left = bounds().origin.x + kKnobWidth / 2;
+    return max_ > min_ ? left + (value_ - min_) / (max_ - min_) * travel() : left;
+}
+
 double NSSlider::valueAt(NSPoint p) const {
-    const NSRect b = bounds();
-    const CGFloat travel = b.size.width - kKnobWidth;
-    if (travel <= 0) {
+    if (travel() <= 0) {
         return min_;
     }
-    const double t = std::clamp((p.x - (b.origin.x + kKnobWidth / 2)) / travel, 0.0, 1.0);
+    const double t = std::clamp((p.x - (bounds().origin.x + kKnobWidth / 2)) / travel(), 0.0, 1.0);
     return min_ + t * (max_ - min_);
 }
 
@@ -84,13 +93,31 @@ void NSSlider::userSet(double value) {
 }
 
 void NSSlider::mouseDown(NSEvent* event) {
+    const NSPoint p = convertPointFromView(event->locationInWindow(), nullptr);
     tracking_ = true;
-    userSet(valueAt(convertPointFromView(event->locationInWindow(), nullptr)));
+    // Grabbing the knob changes nothing; a click on the track brings the knob's centre there.
+    // Either way the drag then carries the value from where it is.
+    if (std::abs(p.x - knobCentre()) > kKnobWidth / 2) {
+        userSet(valueAt(p));
+    }
+    grabValue_ = value_;
+    grabX_ = lastX_ = p.x;
+}
+
+void NSSlider::track(NSEvent* event) {
+    const NSPoint p = convertPointFromView(event->locationInWindow(), nullptr);
+    // Only a move changes the value: one the program set between the tick marks stays until
+    // then, and one it set since the last move (as a poll does) stays until the next.
+    if (p.x == lastX_ || travel() <= 0) {
+        return;
+    }
+    lastX_ = p.x;
+    userSet(grabValue_ + (p.x - grabX_) / travel() * (max_ - min_));
 }
 
 void NSSlider::mouseDragged(NSEvent* event) {
     if (tracking_) {
-        userSet(valueAt(convertPointFromView(event->locationInWindow(), nullptr)));
+        track(event);
     }
 }
 
@@ -98,7 +125,7 @@ void NSSlider::mouseUp(NSEvent* event) {
     if (!tracking_) {
         return;
     }
-    userSet(valueAt(convertPointFromView(event->locationInWindow(), nullptr)));
+    track(event);
     tracking_ = false;
     if (!isContinuous()) {
         sendAction(action(), nullptr);
@@ -109,12 +136,13 @@ void NSSlider::drawRect(NSRect) {
     const NSRect b = bounds();
     const CGFloat mid = NSMidY(b);
     const CGFloat left = b.origin.x + kKnobWidth / 2, right = NSMaxX(b) - kKnobWidth / 2;
-    NSColor::colorWithWhite(0.35, 1).setFill();
+    const appkit::ControlPalette& palette = appkit::controlPalette();
+    palette.track.setFill();
     NSBezierPath::bezierPathWithRoundedRect(
         NSMakeRect(left, mid - 2, std::max(0.0, right - left), 4), 2, 2)
         .fill();
     if (ticks_ > 0) {
-        NSColor::colorWithWhite(0.55, 1).setStroke();
+        palette.tickMark.setStroke();
         for (NSInteger i = 0; i < ticks_; ++i) {
             const double v = tickMarkValueAtIndex(i);
             const CGFloat x =
@@ -128,11 +156,11 @@ void NSSlider::drawRect(NSRect) {
     const double t = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0;
     const CGFloat x = left + t * (right - left);
     const CGFloat r = std::min(kKnobWidth / 2, b.size.height / 2);
-    NSColor::colorWithWhite(0.92, 1).setFill();
+    palette.knob.setFill();
     const NSBezierPath knob =
         NSBezierPath::bezierPathWithOvalInRect(NSMakeRect(x - r, mid - r, 2 * r, 2 * r));
     knob.fill();
-    NSColor::colorWithWhite(0.3, 1).setStroke();
+    palette.knobOutline.setStroke();
     knob.stroke();
 }
 

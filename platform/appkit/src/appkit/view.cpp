@@ -1,5 +1,6 @@
 // NSView: geometry, the view tree, drawing and hit testing.
 
+#include <AppKit/NSApplication.h>
 #include <AppKit/NSImage.h>
 #include <AppKit/NSView.h>
 #include <AppKit/NSWindow.h>
@@ -269,6 +270,21 @@ void NSView::setHidden(bool hidden) {
     }
 }
 
+void NSView::setAppearance(const std::shared_ptr<NSAppearance>& appearance) {
+    appearance_ = appearance;
+    setNeedsDisplay(true);
+}
+
+const std::shared_ptr<NSAppearance>& NSView::effectiveAppearance() const {
+    for (const NSView* v = this; v; v = v->superview_) {
+        if (v->appearance_) {
+            return v->appearance_;
+        }
+    }
+    return window_ ? window_->effectiveAppearance()
+                   : NSApplication::sharedApplication()->effectiveAppearance();
+}
+
 bool NSView::isHiddenOrHasHiddenAncestor() const {
     for (const NSView* v = this; v; v = v->superview_) {
         if (v->hidden_) {
@@ -315,7 +331,10 @@ void NSView::drawHierarchy() {
 
 void NSView::drawContents(NSGraphicsContext& context) {
     context.setFlipped(isFlipped());
-    drawRect(bounds_);
+    {
+        const appkit::DrawingAppearanceScope appearance(effectiveAppearance());
+        drawRect(bounds_);
+    }
     // By index, holding each subview: a drawRect should not change the tree, but a careless
     // one must not crash the drawing.
     for (std::size_t i = 0; i < subviews_.size(); ++i) {

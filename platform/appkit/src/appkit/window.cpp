@@ -316,9 +316,21 @@ void NSWindow::drawIntoContext(CGContextRef context) {
     }
 }
 
+void NSWindow::setAppearance(const std::shared_ptr<NSAppearance>& appearance) {
+    appearance_ = appearance;
+    if (contentView_) {
+        contentView_->setNeedsDisplay(true);
+    }
+}
+
+const std::shared_ptr<NSAppearance>& NSWindow::effectiveAppearance() const {
+    return appearance_ ? appearance_ : NSApplication::sharedApplication()->effectiveAppearance();
+}
+
 void NSWindow::drawInto(const std::shared_ptr<NSGraphicsContext>& graphics) {
     CGContextRef context = graphics->CGContext();
     appkit::CurrentContextScope scope(graphics);
+    const appkit::DrawingAppearanceScope appearance(effectiveAppearance());
     CGContextSaveGState(context);
     CGContextSetFillRGBA(context, background_.rgba());
     CGContextFillRect(context, NSMakeRect(0, 0, frame_.size.width, frame_.size.height));

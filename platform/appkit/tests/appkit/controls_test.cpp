@@ -131,6 +131,62 @@ TEST_F(Controls, ContinuousSliderWithoutTicksFollowsTheMouse) {
     EXPECT_NEAR(slider->doubleValue(), -36 + 48 * 0.25, 1e-9);
 }
 
+// The knob is grabbed where it is: a click on it changes nothing, and a drag moves the value
+// by the mouse's travel (200 points of travel for the whole range here), keeping the knob's
+// offset under the pointer. A click on the track brings the knob there first.
+TEST_F(Controls, SliderKnobIsGrabbedWhereItIsAndTheTrackJumps) {
+    auto slider = std::make_shared<NSSlider>(NSMakeRect(0, 0, 220, 20));
+    slider->setMaxValue(100);
+    slider->setTarget(target);
+    slider->setAction(SELECTOR(Target, changed));
+    window->contentView()->addSubview(slider);
+
+    slider->setDoubleValue(100); // the knob's centre at x 210
+    click({205, 10});
+    EXPECT_EQ(slider->doubleValue(), 100);
+    EXPECT_TRUE(target->senders.empty());
+
+    slider->setDoubleValue(50); // at x 110: grabbed 4 points right of its centre
+    mouse(NSEventTypeLeftMouseDown, {114, 10});
+    EXPECT_EQ(slider->doubleValue(), 50);
+    mouse(NSEventTypeLeftMouseDragged, {94, 12});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 40);
+    mouse(NSEventTypeLeftMouseDragged, {-300, 10}); // past the end, and back
+    EXPECT_EQ(slider->doubleValue(), 0);
+    mouse(NSEventTypeLeftMouseDragged, {94, 10});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 40);
+    mouse(NSEventTypeLeftMouseUp, {94, 10});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 40);
+    EXPECT_EQ(target->senders.size(), 3u); // 40, 0, 40: one action per change
+
+    click({160, 10}); // on the track: the knob's centre comes to x 160
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 75);
+    mouse(NSEventTypeLeftMouseDown, {30, 10});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 10);
+    mouse(NSEventTypeLeftMouseDragged, {40, 10});
+    mouse(NSEventTypeLeftMouseUp, {40, 10});
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 15);
+}
+
+TEST_F(Controls, SliderKnobBetweenTickMarksStaysUntilDragged) {
+    auto slider = std::make_shared<NSSlider>(NSMakeRect(0, 0, 220, 20));
+    slider->setMaxValue(4);
+    slider->setNumberOfTickMarks(5);
+    slider->setAllowsTickMarkValuesOnly(true);
+    slider->setTarget(target);
+    slider->setAction(SELECTOR(Target, changed));
+    window->contentView()->addSubview(slider);
+    slider->setDoubleValue(1.3); // from code, between the marks; the knob's centre at x 75
+    click({75, 10});
+    EXPECT_EQ(slider->doubleValue(), 1.3);
+    EXPECT_TRUE(target->senders.empty());
+    mouse(NSEventTypeLeftMouseDown, {75, 10});
+    mouse(NSEventTypeLeftMouseDragged, {110, 10}); // 1.3 + 0.7 = 2
+    mouse(NSEventTypeLeftMouseUp, {110, 10});
+    EXPECT_EQ(slider->doubleValue(), 2);
+    EXPECT_EQ(target->senders.size(), 1u);
+}
+
 TEST_F(Controls, SliderAccessibilityValueIgnoresNonNumbers) {
     auto slider = std::make_shared<NSSlider>(NSMakeRect(0, 0, 220, 20));
     slider->setMaxValue(100);
