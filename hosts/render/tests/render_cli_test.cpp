@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,10 @@ protected:
     // build's bundles and explicit paths are found.
     Running start(const std::vector<std::string>& arguments) {
         const fs::path err = folder_ / "stderr.txt";
+        // LeakSanitizer's table of the leaks it was told to ignore is not the program's output.
+        const char* leakOptions = std::getenv("LSAN_OPTIONS");
+        const std::string quietLeakOptions =
+            leakOptions != nullptr ? std::string(leakOptions) + ":print_suppressions=0" : "";
         int outPipe[2];
         if (pipe2(outPipe, O_CLOEXEC) != 0) {
             return {-1, -1};
@@ -92,6 +97,9 @@ protected:
             const rlimit noCore{0, 0}; // SIGQUIT would leave a core file
             setrlimit(RLIMIT_CORE, &noCore);
             setenv("KELVO_PLUGIN_PATH", (folder_ / "plugins").c_str(), 1);
+            if (leakOptions != nullptr) {
+                setenv("LSAN_OPTIONS", quietLeakOptions.c_str(), 1);
+            }
             std::vector<char*> argv{const_cast<char*>(KELVO_RENDER_PROGRAM)};
             for (const auto& a : arguments) {
                 argv.push_back(const_cast<char*>(a.c_str()));
