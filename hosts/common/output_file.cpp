@@ -44,8 +44,9 @@ int writeAll(int fd, const char* bytes, std::size_t size) {
     return 0;
 }
 
-// Makes to hold from's whole content, from its start and no longer; the errno of a failure,
-// else 0. written names to for the observer.
+// Makes to hold from's whole content, from its start and no longer (what lay past its end,
+// written or reserved, freed); the errno of a failure, else 0. written names to for the
+// observer.
 int copyContent(int from, int to, const fs::path& written) {
     if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0) {
         return errno;
@@ -216,7 +217,8 @@ void OutputFile::copyIntoLinkedFile() {
     Descriptor from{::open(temporary_.path.c_str(), O_RDONLY | O_CLOEXEC)};
     Descriptor to{::open(target_.destination.c_str(), O_RDWR | O_CLOEXEC)};
     struct stat fresh {};
-    if (from.fd < 0 || to.fd < 0 || ::fstat(from.fd, &fresh) != 0) {
+    struct stat old {};
+    if (from.fd < 0 || to.fd < 0 || ::fstat(from.fd, &fresh) != 0 || ::fstat(to.fd, &old) != 0) {
         fail("cannot write the output file", errnoText());
     }
     Temporary previous; // readable by the owner only, whoever may read the file itself
@@ -229,7 +231,11 @@ void OutputFile::copyIntoLinkedFile() {
     }
     if (fresh.st_size > 0 && ::fallocate(to.fd, FALLOC_FL_KEEP_SIZE, 0, fresh.st_size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
-        fail("cannot write the output file", errnoText());
+        // What a failed reservation took past the file's end (ext4 keeps it) is given back:
+        // cutting a file to its own length frees the blocks past its end.
+        const int error = errno;
+        [[maybe_unused]] const int released = ::ftruncate(to.fd, old.st_size);
+        fail("cannot write the output file", std::strerror(error));
     }
 
     const SignalsHeld held;

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +135,12 @@ std::string mountSmallDisk(const fs::path& folder, std::size_t bytes) {
     return {};
 }
 
+std::size_t freeBytes(const fs::path& folder) {
+    struct statvfs room {};
+    ::statvfs(folder.c_str(), &room);
+    return static_cast<std::size_t>(room.f_bavail) * room.f_frsize;
+}
+
 class LinkedOutput : public TemporaryFolder {
 protected:
     // An existing file of oldBytes under name and other-name.wav.
@@ -184,22 +191,28 @@ protected:
     }
 };
 
-TEST_F(LinkedOutput, AFullDiskLeavesTheOldContentWholeUnderEveryName) {
+// The full disk and the failing write happen on a small tmpfs of the test's own, whose free room
+// is the test's alone: a failed copy gives back all it took.
+TEST_F(LinkedOutput, AFullDiskOrAFailedWriteLeavesTheOldContentWholeUnderEveryName) {
     // The new content, 512 KiB, is in its temporary file before the copy starts; the copy then
-    // needs room for a copy of the old content and for what the file grows by.
+    // needs room for a copy of the old content and for what the file grows by. A file size
+    // limit of 300 KiB makes the copy into the file fail after its first block.
     struct Case {
         const char* what;
         std::size_t oldBytes;
         std::size_t diskBytes;
-        const char* error; // after the path; empty: none
+        std::size_t sizeLimit; // none: 0
+        const char* error;     // after the path; empty: none
         const char* shows;
     };
     const Case cases[] = {
-        {"no room for the old content's copy", 256 * kibibyte, 900 * kibibyte,
+        {"no room for the old content's copy", 256 * kibibyte, 900 * kibibyte, 0,
          ": cannot write the output file (No space left on device)", "old"},
-        {"no room for what the file grows by", 128 * kibibyte, 900 * kibibyte,
+        {"no room for what the file grows by", 128 * kibibyte, 900 * kibibyte, 0,
          ": cannot write the output file (No space left on device)", "old"},
-        {"room for all", 128 * kibibyte, 1400 * kibibyte, "", "new"},
+        {"a write that fails part way", 128 * kibibyte, 4096 * kibibyte, 300 * kibibyte,
+         ": cannot write the output file (File too large)", "old"},
+        {"room for all", 128 * kibibyte, 1400 * kibibyte, 0, "", "new"},
     };
     const std::size_t newBytes = 512 * kibibyte;
     for (const Case& c : cases) {
@@ -208,33 +221,26 @@ TEST_F(LinkedOutput, AFullDiskLeavesTheOldContentWholeUnderEveryName) {
                 return "skip: " + why;
             }
             makeLinkedFile("linked.wav", c.oldBytes);
-            return writeAndCommit("linked.wav", c.oldBytes, newBytes, [] {});
+            const std::size_t roomBefore = freeBytes(folder_);
+            const std::string report = writeAndCommit("linked.wav", c.oldBytes, newBytes, [&] {
+                if (c.sizeLimit > 0) {
+                    ::signal(SIGXFSZ, SIG_IGN); // the write fails instead (EFBIG)
+                    const rlimit limit{c.sizeLimit, c.sizeLimit};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                }
+            });
+            const std::size_t taken = roomBefore - freeBytes(folder_);
+            return report + "room taken: " + std::to_string(taken / kibibyte) + " KiB\n";
         });
         if (run.report.starts_with("skip: ")) {
             GTEST_SKIP() << run.report;
         }
         const std::string error = *c.error == '\0' ? "" : path("linked.wav").string() + c.error;
-        EXPECT_EQ(run.report,
-                  error + "\nlinked.wav: " + c.shows + "\nother-name.wav: " + c.shows + "\n")
+        const std::size_t grown = *c.error == '\0' ? newBytes - c.oldBytes : 0;
+        EXPECT_EQ(run.report, error + "\nlinked.wav: " + c.shows + "\nother-name.wav: " + c.shows +
+                                  "\nroom taken: " + std::to_string(grown / kibibyte) + " KiB\n")
             << c.what;
     }
-}
-
-TEST_F(LinkedOutput, AWriteThatFailsPartWayPutsTheOldContentBack) {
-    // A file size limit below the new content's length: the copy fails after its first block.
-    const std::size_t oldBytes = 128 * kibibyte;
-    const std::size_t newBytes = 512 * kibibyte;
-    makeLinkedFile("linked.wav", oldBytes);
-    const ChildRun run = inChild([&] {
-        return writeAndCommit("linked.wav", oldBytes, newBytes, [] {
-            ::signal(SIGXFSZ, SIG_IGN); // the write fails instead (EFBIG)
-            const rlimit limit{300 * kibibyte, 300 * kibibyte};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    });
-    EXPECT_EQ(run.report, path("linked.wav").string() +
-                              ": cannot write the output file (File too large)\n"
-                              "linked.wav: old\nother-name.wav: old\n");
 }
 
 // The signal the copy sends itself, at the first block written to the file it names: the copy
