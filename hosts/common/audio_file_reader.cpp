@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,50 @@ std::optional<std::size_t> headerLength(const std::filesystem::path& path) {
     return frames;
 }
 
+// Whether the Ogg file at path ends as a whole stream does: with a complete page that marks the
+// end of its stream. A file cut short ends inside a page, or after one that does not; libsndfile
+// then neither knows the length nor says that the audio stopped short.
+bool endsWithItsLastPage(const std::filesystem::path& path) {
+    constexpr std::size_t headerBytes = 27; // "OggS" ... the segment count, then the segments
+    constexpr std::size_t longestPage = headerBytes + 255 + 255 * 255;
+    constexpr std::uint8_t endOfStream = 0x04;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat size {};
+    if (file < 0 || ::fstat(file, &size) != 0) {
+        if (file >= 0) {
+            ::close(file);
+        }
+        return true; // nothing to say: no warning
+    }
+    std::vector<std::uint8_t> tail(
+        std::min(static_cast<std::size_t>(std::max<off_t>(size.st_size, 0)), longestPage));
+    const ssize_t got = ::pread(file, tail.data(), tail.size(), size.st_size - off_t(tail.size()));
+    ::close(file);
+    if (got != static_cast<ssize_t>(tail.size())) {
+        return true;
+    }
+    // The last page is the one that begins with its capture pattern and ends at the file's end.
+    for (std::size_t start = tail.size() >= headerBytes ? tail.size() - headerBytes + 1 : 0;
+         start-- > 0;) {
+        if (std::memcmp(&tail[start], "OggS", 4) != 0) {
+            continue;
+        }
+        const std::size_t segments = tail[start + 26];
+        const std::size_t bodyStart = start + headerBytes + segments;
+        if (bodyStart > tail.size()) {
+            continue;
+        }
+        std::size_t body = 0;
+        for (std::size_t i = start + headerBytes; i < bodyStart; ++i) {
+            body += tail[i];
+        }
+        if (bodyStart + body == tail.size()) {
+            return (tail[start + 5] & endOfStream) != 0;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 AudioFileReader::AudioFileReader(const std::filesystem::path& path) : path_(path) {
@@ -96,6 +142,14 @@ AudioFileReader::AudioFileReader(const std::filesystem::path& path) : path_(path
     channels_ = static_cast<unsigned>(info.channels);
     announced_ = statedLength(info.frames);
     claimed_ = announced_;
+    ogg_ = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+    if (ogg_ && announced_ == std::size_t{0}) {
+        throw InputError(name + ": the file holds no audio");
+    }
+    // libsndfile knows an Ogg file's length from its last page; without one, it was cut.
+    if (ogg_ && !announced_ && known && S_ISREG(kind.st_mode)) {
+        brokenOff_ = !endsWithItsLastPage(path);
+    }
     if (announced_ && known && S_ISREG(kind.st_mode) && statesItsLength(info.format)) {
         if (const std::optional<std::size_t> header = headerLength(path); header > announced_) {
             claimed_ = header;
@@ -128,6 +182,10 @@ std::size_t AudioFileReader::read(float* const* channels, std::size_t frames) {
         return count;
     }
     ended_ = count == 0;
+    if (ended_ && ogg_ && framesRead_ == 0) {
+        throw InputError(path_.string() + ": the file holds no audio" +
+                         (brokenOff_ ? " (it breaks off before its stream's end)" : ""));
+    }
     return count;
 }
 
@@ -135,8 +193,12 @@ std::string AudioFileReader::endedEarlyText() const {
     if (!endedEarly()) {
         return {};
     }
-    std::string text = path_.string() + " holds " + std::to_string(framesRead_) +
-                       " frames, not the " + std::to_string(*claimed_) + " its header announces";
+    std::string text = path_.string() + " holds " + std::to_string(framesRead_) + " frames";
+    if (!claimed_ || framesRead_ >= *claimed_) {
+        return text + ", then breaks off before its stream's end";
+    }
+    text += ", not the " + std::to_string(*claimed_) +
+            (ogg_ ? " its last page announces" : " its header announces");
     if (!stopReason_.empty()) {
         text += " (" + stopReason_ + ")";
     }

@@ -9,12 +9,17 @@
 //
 // Until commit() a replaced or linked target is untouched: the bytes go to a temporary file
 // beside it, which the destructor (a failed run) or SIGINT, SIGTERM, SIGHUP or SIGQUIT removes.
+// It is named after the target, "out.wav.partial-PID", with the target's name shortened where
+// the whole would be longer than the folder takes. A linked target holds its old content whole
+// or the new whole, whatever stops the copy into it (copyIntoLinkedFile says how).
 // A straight target (a pipe, a device, /dev/stdout) takes the bytes as they come. A program that
 // writes several files finishes them all, then commits them together (commitTogether), so a
 // failure in any leaves every one as it was.
 
 #include "output_target.h"
 #include "removal_on_signal.h"
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,9 +56,10 @@ public:
     // Closes the descriptor: every byte is written (some file systems report a failed write
     // only here). Throws InputError. [main thread]
     void finish();
-    // After finish(): puts the file in place. Throws InputError when that fails; a replaced
-    // target is then as it was, and a linked file whose copy failed part way is named in the
-    // message beside the temporary file that holds the complete bytes, which is kept.
+    // After finish(): puts the file in place. Throws InputError when that fails; the target is
+    // then as it was. Only when a linked file's copy failed part way and its old content could
+    // not be put back either (a failing disk) is it not: the message then names the files that
+    // hold its old and its new content, which are kept.
     // [main thread]
     void commit();
 
@@ -66,24 +72,35 @@ private:
         ~Descriptor();
         int release() { return std::exchange(fd, -1); }
     };
-    // Removed when it goes, unless kept.
+    // A file of this run's own beside a destination: removed by an ending signal while it
+    // exists, and when it goes unless kept.
     struct Temporary {
-        std::filesystem::path path;
+        std::filesystem::path path; // none until created
+        std::optional<RemovalOnSignal> removal;
         bool keep = false;
-        ~Temporary();
+
+        // Creates it, empty, named after destination with tag ("out.wav.previous-PID") and
+        // with mode, open with access (O_WRONLY, O_RDWR). The descriptor, or -1 with errno.
+        int create(const std::filesystem::path& destination, const char* tag, int access,
+                   mode_t mode);
+        // Left in place: the signals no longer remove it either.
+        void keepIt();
+        ~Temporary(); // removed before its removal on a signal goes
     };
 
     void copyIntoLinkedFile();
 
-    // Declared in the order they are needed, so a constructor that throws undoes them in
-    // reverse: the temporary removed before the signals stop removing it.
     OutputTarget target_;
-    std::optional<RemovalOnSignal> removal_; // while temporary_ exists
-    Temporary temporary_;                    // no path for straight targets
+    Temporary temporary_; // no path for straight targets
     Descriptor fd_;
     bool seekable_ = false;
     bool finished_ = false;
 };
+
+// For tests: called after each block copied while a linked target is put in place, with the
+// file the block went to (the copy of the old content, then the target itself).
+using LinkedCopyObserver = void (*)(const std::filesystem::path& written);
+void observeLinkedCopy(LinkedCopyObserver observer);
 
 // Puts finished files in place, those whose placing can still fail part way (a copy into a
 // hard-linked file) first, then the renames, which leave a file either old or new. Throws

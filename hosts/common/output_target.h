@@ -10,7 +10,8 @@
 //     linked     a regular file with more than one hard link: renaming over it would part it
 //                from its other names, which would keep the old bytes. The temporary file is
 //                completed as for replace, then copied into the file itself, which every name
-//                then shows.
+//                then shows; whatever stops the copy, the file holds its old content or the
+//                new, whole (output_file.cpp).
 //     straight   a device, a FIFO, a socket or a descriptor path such as /dev/stdout: written
 //                in place, as it is, with no temporary file (a pipe cannot be renamed into).
 //

@@ -123,6 +123,67 @@ TEST_F(AudioFiles, AFileShorterThanItsHeaderEndsWhereItsAudioEnds) {
     }
 }
 
+// An Ogg file has no header that states its length: libsndfile takes it from the last page,
+// and a file cut short has none. Such a file ends early all the same, and one without a frame
+// of audio is refused. A malformed one stays among the inputs: libsndfile's failed open of it
+// leaks inside libvorbis, which the sanitizer build must be told (scripts/lsan.supp).
+TEST_F(AudioFiles, AnOggFileCutShortEndsEarlyAndOneWithoutAudioIsRefused) {
+    writeTestOgg(path("whole.ogg"), 48000);
+    writeTestOgg(path("brief.ogg"), 4800); // all of its audio in one page
+    writeTestOgg(path("none.ogg"), 0);
+    const std::size_t whole = fs::file_size(path("whole.ogg"));
+    const std::size_t brief = fs::file_size(path("brief.ogg"));
+    {
+        // Zeros past the middle: decoding stops there, short of the length the last page gives.
+        std::ifstream in(path("whole.ogg"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::fill(bytes.begin() + long(whole / 2), bytes.begin() + long(whole * 3 / 4), '\0');
+        std::ofstream(path("hole.ogg"), std::ios::binary) << bytes;
+    }
+    writeStartOf(path("whole.ogg"), path("one-byte-short.ogg"), whole - 1);
+    writeStartOf(path("whole.ogg"), path("half.ogg"), whole / 2);
+    writeStartOf(path("brief.ogg"), path("brief-cut.ogg"), brief - 1);
+    writeStartOf(path("whole.ogg"), path("malformed.ogg"), 100);
+
+    struct Case {
+        const char* name;
+        const char* ending;       // after "NAME holds N frames"; empty: it does not end early
+        const char* refusal = ""; // after the path
+    };
+    const Case cases[] = {
+        {"whole.ogg", ""},
+        {"one-byte-short.ogg", ", then breaks off before its stream's end"},
+        {"half.ogg", ", then breaks off before its stream's end"},
+        {"hole.ogg", ", not the 48000 its last page announces"},
+        {"none.ogg", "", ": the file holds no audio"},
+        {"brief-cut.ogg", "", ": the file holds no audio (it breaks off before its stream's end)"},
+        {"malformed.ogg", "", ": cannot read audio (Supported file format but file is malformed)"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = path(c.name).string();
+        try {
+            AudioFileReader reader(name);
+            std::vector<float> left(4096), right(4096);
+            float* channels[] = {left.data(), right.data()};
+            while (reader.read(channels, 4096) > 0) {
+            }
+            EXPECT_EQ(*c.refusal, '\0') << c.name << " was read";
+            EXPECT_EQ(reader.endedEarly(), *c.ending != '\0') << c.name;
+            if (*c.ending == '\0') {
+                EXPECT_EQ(reader.framesRead(), 48000u) << c.name;
+                continue;
+            }
+            EXPECT_GT(reader.framesRead(), 0u) << c.name;
+            EXPECT_LT(reader.framesRead(), 48000u) << c.name;
+            EXPECT_EQ(reader.endedEarlyText(), name + " holds " +
+                                                   std::to_string(reader.framesRead()) + " frames" +
+                                                   c.ending);
+        } catch (const InputError& error) {
+            EXPECT_EQ(error.what(), name + c.refusal);
+        }
+    }
+}
+
 TEST_F(AudioFiles, AHeaderThatLeavesItsLengthOpenAnnouncesNothing) {
     // An AU header may give its data size as unknown (all ones), as a stream's does.
     const fs::path path = folder_ / "open.au";

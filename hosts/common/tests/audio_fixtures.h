@@ -77,6 +77,28 @@ inline void writeTestAudio(const std::filesystem::path& path, bool lying, bool c
     std::ofstream(path, std::ios::binary) << (cut ? bytes.substr(0, bytes.size() / 2) : bytes);
 }
 
+// A stereo Ogg Vorbis file of frames frames of the pattern (none: a stream with no audio).
+inline void writeTestOgg(const std::filesystem::path& path, int frames) {
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << path;
+    const std::vector<short> samples = harshPattern(2, frames);
+    sf_writef_short(file, samples.data(), frames);
+    sf_close(file);
+}
+
+// The first bytes of the file at from, as a broken download leaves them, in a file at to.
+inline void writeStartOf(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::size_t bytes) {
+    std::ifstream in(from, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_LE(bytes, content.size()) << from;
+    std::ofstream(to, std::ios::binary) << content.substr(0, bytes);
+}
+
 // A whole stereo file, one vector per channel, read as the hosts read it.
 inline std::vector<std::vector<float>> readStereoFile(const std::filesystem::path& path) {
     AudioFileReader reader(path);

@@ -151,5 +151,74 @@ TEST_F(OutputFiles, AReplacedFileKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// The temporary file's name ("NAME.partial-PID") would be longer than the folder takes for a
+// name of 241 to 255 bytes: it is shortened, at a character's start, and numbered where two
+// files written together shorten to the same name.
+TEST_F(OutputFiles, NamesAsLongAsTheFolderTakesAreWritten) {
+    const std::string tail = ".wav";
+    const std::string plain = std::string(255 - tail.size(), 'n') + tail;
+    std::string accented = "a";
+    while (accented.size() + 2 + tail.size() <= 255) {
+        accented += "\u00e9"; // two bytes in UTF-8
+    }
+    accented += tail;
+    ASSERT_EQ(accented.size(), 255u);
+    const std::string linked = std::string(255 - tail.size(), 'l') + tail;
+    std::ofstream(path(linked)) << "old";
+    fs::create_hard_link(path(linked), path("other-long-name.wav"));
+    const std::string pid = std::to_string(::getpid());
+
+    for (const std::string& name : {plain, accented, linked}) {
+        const std::vector<std::string> before = state();
+        const std::string bytes = "new bytes for " + name.substr(0, 1);
+        {
+            OutputFile file(resolveOutputTarget(path(name)));
+            file.write(bytes.data(), bytes.size());
+            file.finish();
+            // The temporary file: a start of the name, cut where a character starts.
+            std::vector<std::string> temporaries;
+            for (const auto& entry : fs::directory_iterator(folder_)) {
+                if (entry.path().filename().string().ends_with(".partial-" + pid)) {
+                    temporaries.push_back(entry.path().filename().string());
+                }
+            }
+            ASSERT_EQ(temporaries.size(), 1u) << name;
+            const std::string start =
+                temporaries[0].substr(0, temporaries[0].size() - pid.size() - 9);
+            EXPECT_LE(temporaries[0].size(), 255u);
+            EXPECT_TRUE(name.starts_with(start)) << temporaries[0];
+            EXPECT_NE(static_cast<unsigned char>(name[start.size()]) & 0xC0, 0x80)
+                << "a character cut in two: " << temporaries[0];
+            file.commit();
+        }
+        // The name shows the new bytes (its other name too), and nothing else changed.
+        std::vector<std::string> showing{name};
+        if (name == linked) {
+            showing.push_back("other-long-name.wav");
+        }
+        std::vector<std::string> expected = before;
+        for (const std::string& shows : showing) {
+            std::erase_if(expected,
+                          [&](const std::string& line) { return line.starts_with(shows + ": "); });
+            expected.push_back(shows + ": " + bytes);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(state(), expected) << name;
+    }
+
+    // Two names alike for their first 250 bytes, put in place together.
+    const std::string audio = std::string(250, 'p') + ".wav";
+    const std::string chunk = std::string(250, 'p') + ".kau1";
+    const std::string audioBytes = "audio";
+    const std::string chunkBytes = "chunk";
+    writeOutputFiles({{resolveOutputTarget(path(audio)), bytesOf(audioBytes)},
+                      {resolveOutputTarget(path(chunk)), bytesOf(chunkBytes)}});
+    EXPECT_EQ(contentOf(path(audio)), audioBytes);
+    EXPECT_EQ(contentOf(path(chunk)), chunkBytes);
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        EXPECT_EQ(entry.path().string().find(".partial-"), std::string::npos) << entry.path();
+    }
+}
+
 } // namespace
 } // namespace kelvohost

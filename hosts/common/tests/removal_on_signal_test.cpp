@@ -66,6 +66,41 @@ TEST_F(RemovalOnSignals, AnIgnoredSignalStaysIgnored) {
     EXPECT_FALSE(ending.killedBySignal);
 }
 
+TEST_F(RemovalOnSignals, HeldSignalsActOnlyWhenTheHoldEnds) {
+    // Two signals arrive while held: the file stays and the work goes on, then the first
+    // removes it and ends the process.
+    for (const auto& [first, second] : {std::pair{SIGINT, SIGTERM}, std::pair{SIGHUP, SIGQUIT}}) {
+        const fs::path file = path("out.wav.partial");
+        const fs::path during = path("during-the-hold");
+        std::ofstream(file) << "partial";
+        fs::remove(during);
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+                ::signal(signal, SIG_DFL);
+            }
+            const RemovalOnSignal removal(file);
+            {
+                const SignalsHeld held;
+                ::kill(::getpid(), first);
+                ::kill(::getpid(), second);
+                std::ofstream(during) << (fs::exists(file) ? "kept" : "removed");
+            }
+            _exit(0); // not reached: the hold's end acts on the first
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::ifstream seen(during);
+        std::string text;
+        seen >> text;
+        EXPECT_EQ(text, "kept") << strsignal(first);
+        EXPECT_FALSE(fs::exists(file)) << strsignal(first);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == first) << strsignal(first);
+    }
+}
+
 TEST_F(RemovalOnSignals, TheHandlingIsRestoredWhenTheLastGoes) {
     {
         const RemovalOnSignal first(path("a"));

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,10 @@ protected:
     // build's bundles and explicit paths are found.
     Running start(const std::vector<std::string>& arguments) {
         const fs::path err = folder_ / "stderr.txt";
+        // LeakSanitizer's table of the leaks it was told to ignore is not the program's output.
+        const char* leakOptions = std::getenv("LSAN_OPTIONS");
+        const std::string quietLeakOptions =
+            leakOptions != nullptr ? std::string(leakOptions) + ":print_suppressions=0" : "";
         int outPipe[2];
         if (pipe2(outPipe, O_CLOEXEC) != 0) {
             return {-1, -1};
@@ -92,6 +97,9 @@ protected:
             const rlimit noCore{0, 0}; // SIGQUIT would leave a core file
             setrlimit(RLIMIT_CORE, &noCore);
             setenv("KELVO_PLUGIN_PATH", (folder_ / "plugins").c_str(), 1);
+            if (leakOptions != nullptr) {
+                setenv("LSAN_OPTIONS", quietLeakOptions.c_str(), 1);
+            }
             std::vector<char*> argv{const_cast<char*>(KELVO_RENDER_PROGRAM)};
             for (const auto& a : arguments) {
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -686,6 +694,59 @@ TEST_F(RenderCommand, AFileShorterThanItsHeaderRendersWhatItHoldsWithAWarning) {
                   "kelvo-render: warning: " + path(c.name) + c.warning + "; rendered those\n");
         EXPECT_EQ(shapeOf(path("out.wav")).frames, c.cut ? 23993 : 48000) << c.name;
     }
+}
+
+// An Ogg file states its length only in its last page, which a cut file lacks: it renders what
+// decodes, with a warning that names those frames. One with no audio, or malformed, is refused
+// (libsndfile's failed open of a malformed one leaks inside libvorbis; the sanitizer build's
+// suppressions keep the exit status 2).
+TEST_F(RenderCommand, AnOggFileCutShortRendersWhatItHoldsWithAWarning) {
+    REQUIRE_BUNDLE();
+    kelvohost::writeTestOgg(path("whole.ogg"), 48000);
+    kelvohost::writeTestOgg(path("brief.ogg"), 4800); // all of its audio in one page
+    const std::size_t whole = fs::file_size(path("whole.ogg"));
+    kelvohost::writeStartOf(path("whole.ogg"), path("one-byte-short.ogg"), whole - 1);
+    kelvohost::writeStartOf(path("whole.ogg"), path("half.ogg"), whole / 2);
+    kelvohost::writeStartOf(path("brief.ogg"), path("brief-cut.ogg"),
+                            fs::file_size(path("brief.ogg")) - 1);
+    kelvohost::writeStartOf(path("whole.ogg"), path("malformed.ogg"), 100);
+    for (const char* name : {"one-byte-short.ogg", "half.ogg"}) {
+        const Outcome outcome = run({bundle, path(name), path("out.wav")});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        const int frames = static_cast<int>(shapeOf(path("out.wav")).frames);
+        EXPECT_GT(frames, 0) << name;
+        EXPECT_LT(frames, 48000) << name;
+        EXPECT_EQ(outcome.err, "kelvo-render: warning: " + path(name) + " holds " +
+                                   std::to_string(frames) +
+                                   " frames, then breaks off before its stream's end; rendered "
+                                   "those\n");
+    }
+    std::ofstream(path("out.wav")) << "old";
+    kelvohost::writeTestOgg(path("none.ogg"), 0);
+    expectRefused({bundle, path("none.ogg"), path("out.wav")}, "none.ogg: the file holds no audio");
+    expectRefused({bundle, path("brief-cut.ogg"), path("out.wav")},
+                  "brief-cut.ogg: the file holds no audio (it breaks off before its stream's end)");
+    expectRefused({bundle, path("malformed.ogg"), path("out.wav")},
+                  "malformed.ogg: cannot read audio (Supported file format but file is malformed)");
+    EXPECT_EQ(slurp(path("out.wav")), "old");
+}
+
+// Names as long as a folder takes (255 bytes), whose temporary file's name is shortened.
+TEST_F(RenderCommand, WritesOutputsWithTheLongestNames) {
+    REQUIRE_BUNDLE();
+    writeWav("in.wav", 48000, 2, 1000);
+    const std::string fresh = std::string(251, 'n') + ".wav";
+    const std::string linked = std::string(251, 'l') + ".wav";
+    std::ofstream(path(linked)) << "old";
+    fs::create_hard_link(path(linked), path("other-name.wav"));
+    for (const std::string& name : {fresh, linked}) {
+        const Outcome outcome = run({bundle, path("in.wav"), path(name)});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(shapeOf(path(name)).frames, 1000);
+    }
+    EXPECT_EQ(samplesOf(path("other-name.wav")), samplesOf(path(linked)));
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"in.wav", linked, fresh, "other-name.wav", "plugins"}));
 }
 
 } // namespace
