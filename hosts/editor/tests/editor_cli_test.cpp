@@ -226,7 +226,7 @@ std::vector<Row> tableRows(const std::string& listing) {
     return rows;
 }
 
-TEST_P(ControlList, EveryListedDialAndSliderTakesAClickAtItsPoint) {
+TEST_P(ControlList, EveryListedDialAndSliderIsTouchedAtItsPoint) {
     const Outcome listed = editor({GetParam(), "--controls"});
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_TRUE(listed.err.empty()) << listed.err;
@@ -249,8 +249,15 @@ TEST_P(ControlList, EveryListedDialAndSliderTakesAClickAtItsPoint) {
             arguments.push_back("--detail");
         }
         for (const Row& row : rows) {
-            if ((row.kind == "dial" || row.kind == "slider") && row.shown == mode) {
+            if (row.kind == "dial" && row.shown == mode) {
                 arguments.insert(arguments.end(), {"--click", row.point});
+                clicked.push_back(row.name);
+            }
+            // A click on a slider's knob leaves it alone, and the knob may sit at either end:
+            // a drag each way from the point moves it whatever its value.
+            if (row.kind == "slider" && row.shown == mode) {
+                arguments.insert(arguments.end(),
+                                 {"--drag", row.point + ",-40,0", "--drag", row.point + ",40,0"});
                 clicked.push_back(row.name);
             }
         }
@@ -258,7 +265,7 @@ TEST_P(ControlList, EveryListedDialAndSliderTakesAClickAtItsPoint) {
     EXPECT_GE(clicked.size(), 5u) << listed.out;
     const Outcome clicks = editor(arguments);
     ASSERT_EQ(clicks.status, 0) << clicks.err;
-    // A slider's click sets it at the press and again at the release, each in its gesture.
+    // A slider's two drags are one touch in this list.
     std::vector<std::string> touched;
     for (const std::string& line : lines(clicks.out)) {
         if (line.starts_with("begin ") && (touched.empty() || touched.back() != line.substr(6))) {
