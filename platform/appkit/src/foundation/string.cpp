@@ -141,6 +141,20 @@ bool exactUTF8(CFStringRef s, std::string& out) {
         return false;
     }
     const CFRange all = CFRangeMake(0, CFStringGetLength(s));
+    // Most strings keep their exact UTF-8 form; it is whole when it accounts for every UTF-16
+    // unit, that is when no U+0000 ends it early.
+    if (const char* direct = CFStringGetCStringPtr(s, kCFStringEncodingUTF8)) {
+        const std::size_t n = std::strlen(direct);
+        CFIndex units = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(direct[i]);
+            units += (b & 0xc0) == 0x80 ? 0 : b >= 0xf0 ? 2 : 1;
+        }
+        if (units == all.length) {
+            out.assign(direct, n);
+            return true;
+        }
+    }
     CFIndex size = 0;
     if (CFStringGetBytes(s, all, kCFStringEncodingUTF8, 0, false, nullptr, 0, &size) !=
         all.length) {
