@@ -167,8 +167,13 @@ int run(int argc, char** argv) {
         std::cout << editorUsage();
         return exitSuccess;
     }
-    // The user preset folder lies under the home folder, read on every use.
+    // The user preset folder lies under the home folder, read on every use. A folder whose
+    // name is not UTF-8 cannot be named by the platform's strings, so no preset could be saved
+    // under it.
     if (!command.home.empty()) {
+        if (!NSString(std::string_view(command.home))) {
+            throw InputError("--home " + command.home + ": the folder's name is not valid UTF-8");
+        }
         setenv("HOME", command.home.c_str(), 1);
     }
 

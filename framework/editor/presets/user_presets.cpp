@@ -32,6 +32,27 @@ bool readBounded(const NSURL& file, NSData& data, NSError* error) {
     return static_cast<bool>(data);
 }
 
+// Where file may be written: in the user folder or a folder below it, reached through no
+// symbolic link, which would lead elsewhere. Standardized first, so that "x/../.." cannot
+// climb out; nil for any other place, or for a path that is not text.
+NSURL placeInUserFolder(const NSURL& file) {
+    const NSString folder = userFolder().path();
+    const NSURL target = file.URLByStandardizingPath();
+    const NSString path = target.path();
+    if (!folder || !path || !path.hasPrefix(folder.stringByAppendingString("/"))) {
+        return nullptr;
+    }
+    for (NSURL step = target.URLByDeletingLastPathComponent(); !step.path().isEqualToString(folder);
+         step = step.URLByDeletingLastPathComponent()) {
+        NSHandle link;
+        if (!step || (step.getResourceValue(&link, NSURLIsSymbolicLinkKey, nullptr) &&
+                      NSNumber::cast(link).boolValue())) {
+            return nullptr;
+        }
+    }
+    return target;
+}
+
 } // namespace
 
 NSURL userFolder() {
@@ -73,6 +94,11 @@ bool load(AudioUnit unit, const NSURL& file, NSError* error) {
 }
 
 bool save(AudioUnit unit, const NSURL& file, const NSString& name, NSError* error) {
+    // Whatever name a panel or a caller hands over, nothing is written outside the folder.
+    const NSURL target = placeInUserFolder(file);
+    if (!target) {
+        return false;
+    }
     CFPropertyListRef list = nullptr;
     UInt32 size = sizeof list;
     const OSStatus status = AudioUnitGetProperty(unit, kAudioUnitProperty_ClassInfo,
@@ -97,7 +123,7 @@ bool save(AudioUnit unit, const NSURL& file, const NSString& name, NSError* erro
     if (!data) {
         return false;
     }
-    return data.writeToURL(file, NSDataWritingAtomic, error);
+    return data.writeToURL(target, NSDataWritingAtomic, error);
 }
 
 } // namespace rackpresets

@@ -25,8 +25,10 @@ NSURL userFolder();
 bool load(AudioUnit unit, const NSURL& file, NSError* error);
 
 // Writes the unit's state as a preset named name, atomically. False when the state cannot be
-// had or fails validation (no error) or serialising or writing fails (error filled).
-// [main thread]
+// had or fails validation (no error) or serialising or writing fails (error filled). Only a
+// file in the user folder or a folder below it is written: any other place (nil, the folder
+// itself, a path that climbs out or passes a symbolic link below the folder, a path that is
+// not text) fails at once, without an error and with nothing written. [main thread]
 bool save(AudioUnit unit, const NSURL& file, const NSString& name, NSError* error);
 
 } // namespace rackpresets

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -257,6 +258,99 @@ TEST_F(PresetFiles, WriteFailureShowsTheSystemTextAndKeepsTheTitle) {
     EXPECT_NE(editor.ui->alertsShown[0].informativeText, "The preset could not be saved.");
     EXPECT_FALSE(editor.ui->alertsShown[0].informativeText.empty());
     EXPECT_EQ(editor.presetTitle(), "PRESETS \u00b7 Soft Air  \u25be");
+}
+
+// Every regular file below folder, relative to it, with its bytes.
+std::map<std::string, std::string> filesBelow(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path().string());
+        }
+    }
+    return files;
+}
+
+// A name no file can have is refused by the panel, a place outside the user folder by the
+// writer: the save fails as any save does, nothing is written anywhere (nor replaced beside
+// the folder) and the title stays.
+TEST_F(PresetFiles, SaveUnderANameOrPlaceThatCannotBeAPresetWritesNothing) {
+    TemporaryFolder elsewhere;
+    editor.choose("Vocals/Soft Air");
+    editor.takeEvents();
+    fs::create_directories(folder);
+    writeFile(folder + "/../User Presets.aupreset", "kept");
+    const std::map<std::string, std::string> before = filesBelow(editor.home.path());
+    const std::string answers[] = {
+        // Names the panel refuses.
+        "bad\xffname",
+        "Folder/",
+        ".",
+        "..",
+        "Sub/..",
+        std::string(300, 'x'),
+        std::string("Bell\0/../../x", 13),
+        // Names it takes, in places the writer refuses.
+        "../User Presets",
+        "../Escape",
+        "Sub/../../Escape",
+        "../../../../../../Escape",
+        elsewhere.path() + "/Escape",
+    };
+    std::size_t shown = 0;
+    for (const std::string& answer : answers) {
+        editor.choose("Save Preset\u2026", answer);
+        ASSERT_EQ(editor.ui->alertsShown.size(), ++shown) << answer;
+        EXPECT_EQ(editor.ui->alertsShown.back().messageText, "Preset could not be used");
+        EXPECT_EQ(editor.ui->alertsShown.back().informativeText, "The preset could not be saved.");
+        EXPECT_TRUE(editor.ui->alertsShown.back().sheet);
+        EXPECT_EQ(filesBelow(editor.home.path()), before) << answer;
+        EXPECT_TRUE(fs::is_empty(folder)) << answer;
+        EXPECT_TRUE(fs::is_empty(elsewhere.path())) << answer;
+        EXPECT_EQ(editor.presetTitle(), "PRESETS \u00b7 Soft Air  \u25be") << answer;
+    }
+    EXPECT_TRUE(editor.takeEvents().empty());
+}
+
+// The writer's own guard, whatever URL it is handed: a file in the folder or below it, and
+// nothing else; a refusal has no error object and touches nothing.
+TEST_F(PresetFiles, WriterWritesOnlyInsideTheUserFolder) {
+    TemporaryFolder elsewhere;
+    fs::create_directories(folder + "/Sub");
+    fs::create_directory_symlink(elsewhere.path(), folder + "/Linked");
+    const auto at = [](const std::string& bytes) {
+        return NSURL::fileURLWithFileSystemRepresentation(bytes.c_str(), false, nullptr);
+    };
+    const struct {
+        const char* what;
+        NSURL file;
+        bool written;
+    } cases[] = {
+        {"in a subfolder", at(folder + "/Sub/Deep.aupreset"), true},
+        {"climbing back in", at(folder + "/Sub/../Back.aupreset"), true},
+        {"no file", NSURL(), false},
+        {"the folder itself", at(folder), false},
+        {"the folder's name with an extension", at(folder + ".aupreset"), false},
+        {"climbing out", at(folder + "/Sub/../../Out.aupreset"), false},
+        {"a sibling folder", at(folder + " Extra/x.aupreset"), false},
+        {"through a link below the folder", at(folder + "/Linked/x.aupreset"), false},
+        {"elsewhere", at(elsewhere.path() + "/x.aupreset"), false},
+        {"a name that is not text", at(folder + "/bad\xffname.aupreset"), false},
+    };
+    for (const auto& c : cases) {
+        NSError error;
+        EXPECT_EQ(rackpresets::save(editor.unit, c.file, "Guarded", &error), c.written) << c.what;
+        EXPECT_FALSE(error) << c.what;
+    }
+    std::vector<std::string> written;
+    for (const auto& [name, bytes] : filesBelow(editor.home.path())) {
+        written.push_back(name);
+        EXPECT_EQ(bytes.rfind("<?xml", 0), 0u) << name;
+    }
+    const std::string presets = "Library/Audio/Presets/Kelvo Audio Lab/KelvoTolvar/User Presets";
+    EXPECT_EQ(written, (std::vector<std::string>{presets + "/Back.aupreset",
+                                                 presets + "/Sub/Deep.aupreset"}));
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
 
 // A unit may hold a preset name with U+0000 (restored from a binary file), which XML cannot

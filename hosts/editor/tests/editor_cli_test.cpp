@@ -1,7 +1,8 @@
 // kelvo-editor run as a user runs it: its help; every refusal in one line with exit status 2,
 // an input the unit cannot play in kelvo-render's words; the controls it lists where a click
 // reaches them; the preset menu's "Save Preset..."; IN / OUT putting the input on Corvel's VU;
-// and the picture showing what the editor's poll reads after the last action.
+// and the picture showing what the editor's poll reads after the last action; a --home or HOME
+// that is not UTF-8.
 
 #include "audio_fixtures.h"
 #include "temporary_folder.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -281,6 +284,40 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, ControlList,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
+
+// A home folder whose name no string can hold: --home is refused in one line before anything
+// is done. A HOME of the environment leaves the save to fail in the editor, as a save fails,
+// with nothing written in the current folder (where a relative Library would lie).
+TEST_F(EditorCommand, HomeThatIsNotUTF8HoldsNoPresets) {
+    const std::string home = path("bad\xff\x1b");
+    fs::create_directory(home);
+    char* saved = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    const std::vector<std::string> save{
+        "tolvar",   "--png", path("out.png"), "--preset-menu", "Save Preset\u2026",
+        "--answer", "Kept"};
+
+    std::vector<std::string> withHome = save;
+    withHome.insert(withHome.end(), {"--home", home});
+    const Outcome refused = editor(withHome);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "kelvo-editor: --home " + folder_.string() +
+                               "/bad\\xff\\x1b: the folder's name is not valid UTF-8\n");
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_FALSE(fs::exists(path("out.png")));
+
+    const Outcome failed =
+        kelvo::testing::runProgram(KELVO_EDITOR_PROGRAM, save, folder_,
+                                   {{"KELVO_PLUGIN_PATH", path("plugins")}, {"HOME", home}});
+    ::chdir(saved);
+    std::free(saved);
+    EXPECT_EQ(failed.status, 0) << failed.err;
+    EXPECT_EQ(failed.out, "alert Preset could not be used: The file couldn\u2019t be created: No "
+                          "such file or directory\n"
+                          "title PRESETS \u00b7 Studio Start  \u25be\n");
+    EXPECT_EQ(kelvo::testing::folderListing(folder_),
+              (std::vector<std::string>{"bad\xff\x1b", "out.png", "plugins"}));
+}
 
 // The picture after --set is the one after --set and a poll, as a host's window shows it a
 // moment later: the dial, the lamp and, in DETAIL mode, the slider at the value set.

@@ -28,7 +28,9 @@ class APPKIT_EXPORT UserInterfaceHost {
 public:
     struct PanelAnswer {
         NSModalResponse response = NSModalResponseCancel;
-        NSURL url; // the chosen file, for NSModalResponseOK
+        // The chosen file, for NSModalResponseOK. The panel refuses an OK without one, or with
+        // a name no file can have (<AppKit/NSPanel.h>).
+        NSURL url;
     };
 
     virtual ~UserInterfaceHost();

@@ -10,6 +10,11 @@
 //   first allowed extension appended (the platform's behaviour); a bare file name is taken in
 //   directoryURL.
 // - Open panel: an OK answer sets URL() and URLs() (one URL with single selection).
+// - Both hand out only a URL whose name a file can have, as the platform's panels accept no
+//   other: a name that is not UTF-8, empty (an answer ending in '/'), "." or "..", or longer
+//   than 255 bytes (with the extension added) is refused. The panel then ends with
+//   NSModalResponseOK but URL() nil (URLs() empty), so the caller's use of the file fails, is
+//   shown as its failure, and nothing is read or written under a name no file can have.
 // - Alert: the host sees the message and informative text; the response is the host's
 //   (NSAlertFirstButtonReturn for a dismissed alert). A nullptr handler is allowed.
 // - NSModalResponseOK is 1 and NSModalResponseCancel 0.
@@ -53,6 +58,7 @@ public:
 protected:
     virtual NSModalResponse ask(NSWindow* window);
     void setAnswer(NSModalResponse response, const NSURL& url);
+    NSModalResponse refuse(); // an OK answer whose name the panel cannot take
     NSURL url_;
 
 private:

@@ -7,8 +7,9 @@
 //   through NSMenu::itemWithTitlePath) or kCancel. An empty queue or a path that names no
 //   item cancels. Every menu shown is recorded as its outline.
 // - Panels: each save or open panel takes the next queued file answer: a path (relative paths
-//   are taken in the panel's directory) or kCancel; an empty queue cancels. Each panel is
-//   recorded (kind, directory, proposed name, allowed types).
+//   are taken in the panel's directory) or kCancel; an empty queue cancels. The path is taken
+//   byte for byte, as typed, and the panel judges the name (<AppKit/NSPanel.h>). Each panel
+//   is recorded (kind, directory as bytes, proposed name, allowed types).
 // - Alerts are recorded (message, informative text) and dismissed with
 //   NSAlertFirstButtonReturn.
 // - openURL records the URL and succeeds.
@@ -51,7 +52,7 @@ public:
     std::vector<std::string> menusShown; // outlines
     std::vector<PanelRecord> panelsShown;
     std::vector<AlertRecord> alertsShown;
-    std::vector<std::string> urlsOpened; // paths
+    std::vector<std::string> urlsOpened; // paths, as bytes
 
     std::shared_ptr<NSMenuItem> chooseMenuItem(const NSMenu& menu, NSPoint location,
                                                const NSView* view) override;

@@ -2,14 +2,17 @@
 // NSFileManager: folder creation and listing.
 //
 // Promises:
-// - URLsForDirectory(NSLibraryDirectory, NSUserDomainMask) gives one URL, <home>/Library.
+// - URLsForDirectory(NSLibraryDirectory, NSUserDomainMask) gives one URL, <home>/Library;
+//   none when NSHomeDirectory is nil.
+// - A nil URL names no file: every call given one fails (ENOENT) and touches nothing.
 // - createDirectoryAtURL with intermediate directories succeeds when the folder exists already
 //   and fails (with the POSIX error) when a path component is a file.
 // - contentsOfDirectoryAtURL lists a folder's entries (never "." or ".."), in no particular
 //   order, as URLs under the folder; NSDirectoryEnumerationSkipsHiddenFiles skips names that
 //   begin with '.' (the Linux notion of hidden). A missing or unreadable folder gives nil and an
 //   error. The property keys are accepted for the platform's shape (values are read on demand
-//   through getResourceValue).
+//   through getResourceValue). A name that is not UTF-8, which the platform's file systems
+//   cannot hold, is not listed.
 
 #include <Foundation/NSArray.h>
 #include <Foundation/NSDictionary.h>

@@ -12,7 +12,13 @@
 //   of digits compared by numeric value ("Take 2" before "Take 10").
 // - uppercaseString and lowercaseString map ASCII and Latin-1 letters (the texts the product
 //   shows); other characters are kept.
-// - Path operations work on '/'-separated POSIX paths.
+// - Path operations work on '/'-separated POSIX paths. They answer nil for a nil receiver or
+//   argument (as a message to nil does) and for text with a lone surrogate (no UTF-8 form).
+// - fileSystemRepresentation() is nullptr for a string no file path can be: nil, empty,
+//   holding U+0000 or without a UTF-8 form (the platform raises or fails for these). Callers
+//   must handle it: an empty or cut-short path would name another file.
+// - stdString() gives the whole UTF-8 bytes (U+0000 included); "" for nil and for text
+//   without a UTF-8 form, so it is for text, not for paths.
 // - Drawing (drawInRect and friends) is AppKit's and is declared in <AppKit/NSStringDrawing.h>.
 
 #include <Foundation/NSGeometry.h>
@@ -60,7 +66,7 @@ public:
                                             NSError* error);
 
     const char* UTF8String() const; // "" for nil
-    std::string stdString() const;  // stand-in convenience: a copy of the UTF-8 bytes
+    std::string stdString() const;  // stand-in convenience: a copy of the UTF-8 bytes, whole
     NSUInteger length() const;
 
     bool isEqualToString(const NSString& other) const;
@@ -86,7 +92,7 @@ public:
     NSString stringByAppendingPathExtension(const NSString& extension) const;
     NSString stringByStandardizingPath() const; // removes ".", "..", "//" and a trailing '/'
     bool isAbsolutePath() const;
-    const char* fileSystemRepresentation() const;
+    const char* fileSystemRepresentation() const; // nullptr when no path can be this text
 
     // AppKit string drawing (defined in <AppKit/NSStringDrawing.h>).
     void drawInRect(NSRect rect, const NSStringAttributes& attributes) const;

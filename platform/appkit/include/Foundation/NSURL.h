@@ -3,6 +3,14 @@
 //
 // Promises:
 // - Only file URLs are made here; path() is the POSIX path (no trailing '/' except for "/").
+// - A URL holds its path as bytes, as the file system takes them: fileSystemRepresentation()
+//   gives them whole (nullptr for a nil URL), and every URL operation works on them, so a path
+//   that is not UTF-8 keeps naming its own file. path(), lastPathComponent() and
+//   pathExtension() are nil when their bytes are not UTF-8 (the platform's answer for a path a
+//   string cannot hold); callers must handle nil, never take it for an empty path.
+// - fileURLWithPath and the appending operations answer nil for a path, component or extension
+//   that is nil, empty, holds U+0000 or is not text (see NSString::fileSystemRepresentation);
+//   never a URL of another file, such as the current folder for an empty path.
 // - URLByAppendingPathComponent accepts several components at once ("Audio/Presets/Kelvo
 //   Audio Lab"). URLByStandardizingPath removes ".", ".." and repeated separators (it does not
 //   resolve symbolic links).
@@ -11,7 +19,8 @@
 //     NSURLIsDirectoryKey, NSURLIsRegularFileKey, NSURLIsSymbolicLinkKey → NSNumber (bool)
 //     NSURLFileSizeKey → NSNumber (bytes; regular files only, nil for others)
 //     NSURLNameKey → NSString
-//   A missing file fails with an NSPOSIXErrorDomain error.
+//   A missing file fails with an NSPOSIXErrorDomain error, a nil URL with ENOENT, and
+//   NSURLNameKey for a name that is not text with EILSEQ.
 
 #include <Foundation/NSString.h>
 
@@ -36,9 +45,13 @@ public:
 
     static NSURL fileURLWithPath(const NSString& path);
     static NSURL fileURLWithPath(const NSString& path, bool isDirectory);
+    // path as bytes (any but NUL); a relative one is taken below relativeToURL when given,
+    // otherwise in the current folder. nil for nullptr or "".
+    static NSURL fileURLWithFileSystemRepresentation(const char* path, bool isDirectory,
+                                                     const NSURL& relativeToURL);
 
     NSString path() const;
-    NSString absoluteString() const; // "file://" + path
+    NSString absoluteString() const; // "file://" + the percent-encoded path
     const char* fileSystemRepresentation() const;
     bool isFileURL() const;
     bool hasDirectoryPath() const;
@@ -56,5 +69,5 @@ public:
     bool isEqualToURL(const NSURL& other) const { return isEqual(other); }
 
 private:
-    mutable std::shared_ptr<const std::string> path_;
+    mutable std::shared_ptr<const std::string> path_; // the bytes, read once
 };

@@ -1,6 +1,7 @@
 // The host's answer interface: the installed host, the cancelling default and the scripted host.
 
 #include <AppKit/ScriptedUserInterface.h>
+#include <Foundation/NSPathUtilities.h>
 
 namespace appkit {
 namespace {
@@ -32,6 +33,29 @@ std::vector<std::string> lowered(const std::vector<NSString>& types) {
     return out;
 }
 
+std::string bytesOf(const NSURL& url) {
+    const char* path = url.fileSystemRepresentation();
+    return path ? path : "";
+}
+
+// The file the user typed, byte for byte, so that the panel sees the name as typed and
+// decides whether a file can have it: a relative path is taken in the panel's folder, "~" is
+// the home folder, a trailing '/' makes a folder's URL. Text no path can hold (a NUL) gives
+// no URL.
+NSURL typedURL(const std::string& answer, const NSURL& directory) {
+    if (answer.find('\0') != std::string::npos) {
+        return NSURL();
+    }
+    const bool folder = answer.back() == '/';
+    if (answer == "~" || answer.starts_with("~/")) {
+        const char* home = NSHomeDirectory().fileSystemRepresentation();
+        return home ? NSURL::fileURLWithFileSystemRepresentation((home + answer.substr(1)).c_str(),
+                                                                 folder, NSURL())
+                    : NSURL();
+    }
+    return NSURL::fileURLWithFileSystemRepresentation(answer.c_str(), folder, directory);
+}
+
 } // namespace
 
 UserInterfaceHost::~UserInterfaceHost() = default;
@@ -61,7 +85,7 @@ std::shared_ptr<NSMenuItem> ScriptedUserInterface::chooseMenuItem(const NSMenu& 
 UserInterfaceHost::PanelAnswer ScriptedUserInterface::answerPanel(const NSSavePanel& panel) {
     PanelRecord record;
     record.open = panel.isOpenPanel();
-    record.directory = panel.directoryURL() ? panel.directoryURL().path().stdString() : "";
+    record.directory = bytesOf(panel.directoryURL());
     record.nameField = panel.nameFieldStringValue() ? panel.nameFieldStringValue().stdString() : "";
     record.allowedFileTypes = lowered(panel.allowedFileTypes());
     record.canCreateDirectories = panel.canCreateDirectories();
@@ -77,11 +101,7 @@ UserInterfaceHost::PanelAnswer ScriptedUserInterface::answerPanel(const NSSavePa
     if (answer == kCancel || answer.empty()) {
         return {};
     }
-    const NSString path{std::string_view(answer)};
-    if (!path.isAbsolutePath() && panel.directoryURL()) {
-        return {NSModalResponseOK, panel.directoryURL().URLByAppendingPathComponent(path, false)};
-    }
-    return {NSModalResponseOK, NSURL::fileURLWithPath(path.stringByStandardizingPath(), false)};
+    return {NSModalResponseOK, typedURL(answer, panel.directoryURL())};
 }
 
 UserInterfaceHost::PanelAnswer ScriptedUserInterface::answerSavePanel(const NSSavePanel& panel,
@@ -102,7 +122,7 @@ NSModalResponse ScriptedUserInterface::answerAlert(const NSAlert& alert, const N
 }
 
 bool ScriptedUserInterface::openURL(const NSURL& url) {
-    urlsOpened.push_back(url.path().stdString());
+    urlsOpened.push_back(bytesOf(url));
     return true;
 }
 

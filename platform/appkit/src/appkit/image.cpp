@@ -71,10 +71,8 @@ NSImage::NSImage(NSSize size) : size_(size) {}
 NSImage::~NSImage() = default;
 
 std::shared_ptr<NSImage> NSImage::initWithContentsOfURL(const NSURL& url) {
-    if (!url) {
-        return nullptr;
-    }
-    return initWithContentsOfFile(url.path());
+    // Read through the URL itself, whose path need not be text.
+    return initWithData(NSData::dataWithContentsOfURL(url, 0, nullptr));
 }
 
 std::shared_ptr<NSImage> NSImage::initWithContentsOfFile(const NSString& path) {

@@ -14,15 +14,22 @@ void later(std::function<void()> work) {
     CFRunLoopWakeUp(CFRunLoopGetMain());
 }
 
-NSURL resolved(const NSURL& answer, const NSURL& directory) {
-    if (!answer) {
-        return answer;
+// The longest file name, in bytes, that the platform's file systems take.
+constexpr std::size_t longestFileName = 255;
+
+// Whether the platform's panel could hand url out: its name is text (a string can hold it),
+// neither empty (a folder's URL, ending in '/') nor "." or "..", nor longer than a file name.
+// The host's answer is checked as given, before "x/.." could be read as "the folder above".
+bool namesAFile(const NSURL& url) {
+    if (!url || url.hasDirectoryPath()) {
+        return false;
     }
-    const NSString path = answer.path();
-    if (path.isAbsolutePath() || !directory) {
-        return answer.URLByStandardizingPath();
+    const NSString name = url.lastPathComponent();
+    if (!name) {
+        return false;
     }
-    return directory.URLByAppendingPathComponent(path).URLByStandardizingPath();
+    const std::string bytes = name.stdString();
+    return !bytes.empty() && bytes != "." && bytes != ".." && bytes.size() <= longestFileName;
 }
 
 } // namespace
@@ -41,11 +48,14 @@ void NSSavePanel::setAnswer(NSModalResponse response, const NSURL& url) {
 NSModalResponse NSSavePanel::ask(NSWindow* window) {
     appkit::UserInterfaceHost::PanelAnswer answer =
         appkit::userInterfaceHost().answerSavePanel(*this, window);
-    if (answer.response != NSModalResponseOK || !answer.url) {
+    if (answer.response != NSModalResponseOK) {
         setAnswer(NSModalResponseCancel, NSURL());
         return NSModalResponseCancel;
     }
-    NSURL url = resolved(answer.url, directoryURL_);
+    if (!namesAFile(answer.url)) {
+        return refuse();
+    }
+    NSURL url = answer.url.URLByStandardizingPath();
     if (!allowedFileTypes_.empty()) {
         const NSString extension = url.pathExtension().lowercaseString();
         bool allowed = false;
@@ -56,7 +66,17 @@ NSModalResponse NSSavePanel::ask(NSWindow* window) {
             url = url.URLByAppendingPathExtension(allowedFileTypes_.front());
         }
     }
+    if (!namesAFile(url)) { // too long with its extension
+        return refuse();
+    }
     setAnswer(NSModalResponseOK, url);
+    return NSModalResponseOK;
+}
+
+NSModalResponse NSSavePanel::refuse() {
+    // The user confirmed; the name is what the panel cannot take. The caller's completion
+    // sees OK without a URL, so whatever it meant to do with the file fails and shows so.
+    url_ = NSURL();
     return NSModalResponseOK;
 }
 
@@ -86,11 +106,14 @@ NSOpenPanel::~NSOpenPanel() = default;
 NSModalResponse NSOpenPanel::ask(NSWindow* window) {
     appkit::UserInterfaceHost::PanelAnswer answer =
         appkit::userInterfaceHost().answerOpenPanel(*this, window);
-    if (answer.response != NSModalResponseOK || !answer.url) {
+    if (answer.response != NSModalResponseOK) {
         setAnswer(NSModalResponseCancel, NSURL());
         return NSModalResponseCancel;
     }
-    setAnswer(NSModalResponseOK, resolved(answer.url, directoryURL()));
+    if (!namesAFile(answer.url)) {
+        return refuse();
+    }
+    setAnswer(NSModalResponseOK, answer.url.URLByStandardizingPath());
     return NSModalResponseOK;
 }
 

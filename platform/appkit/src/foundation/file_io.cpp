@@ -2,6 +2,8 @@
 
 #include "file_io.h"
 
+#include "path_text.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,22 +13,14 @@
 #include <unistd.h>
 
 namespace foundation {
-namespace {
-
-std::string lastComponent(const std::string& path) {
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/') {
-        p.pop_back();
-    }
-    const auto slash = p.rfind('/');
-    return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
-} // namespace
 
 NSError posixError(int code, const std::string& path, const char* verb) {
-    const std::string text = "The file \u201C" + lastComponent(path) + "\u201D couldn\u2019t be " +
-                             verb + ": " + std::strerror(code);
+    const std::string name = paths::lastComponent(path);
+    // A name that is not text cannot be quoted in a text; the error still says what failed.
+    const std::string file = !name.empty() && NSString(std::string_view(name))
+                                 ? "The file \u201C" + name + "\u201D"
+                                 : std::string("The file");
+    const std::string text = file + " couldn\u2019t be " + verb + ": " + std::strerror(code);
     return NSError(NSPOSIXErrorDomain, code, NSString(std::string_view(text)));
 }
 
@@ -34,6 +28,16 @@ void fail(NSError* error, int code, const std::string& path, const char* verb) {
     if (error) {
         *error = posixError(code, path, verb);
     }
+}
+
+bool localPath(const NSURL& url, std::string& path, NSError* error, const char* verb) {
+    const char* bytes = url.fileSystemRepresentation();
+    if (!bytes) {
+        fail(error, ENOENT, "", verb);
+        return false;
+    }
+    path = bytes;
+    return true;
 }
 
 bool readRegularFile(const std::string& path, std::string& out, NSError* error, std::size_t limit) {

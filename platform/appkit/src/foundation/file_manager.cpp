@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 NSString NSHomeDirectory() {
+    // nil (not another folder) for a home whose name is not UTF-8.
     const char* home = std::getenv("HOME");
     if (home && *home) {
         return NSString(home);
@@ -40,18 +41,19 @@ NSArray NSFileManager::URLsForDirectory(NSSearchPathDirectory directory,
     const char* name = directory == NSLibraryDirectory    ? "Library"
                        : directory == NSDocumentDirectory ? "Documents"
                                                           : nullptr;
-    if (!name) {
+    // A home that cannot be named has no Library folder: no URL, rather than a relative one.
+    const NSURL library =
+        NSURL::fileURLWithPath(NSHomeDirectory().stringByAppendingPathComponent(name), true);
+    if (!library) {
         return NSArray::array();
     }
-    return NSArray::arrayWithObjects(
-        {NSURL::fileURLWithPath(NSHomeDirectory().stringByAppendingPathComponent(name), true)});
+    return NSArray::arrayWithObjects({library});
 }
 
 bool NSFileManager::createDirectoryAtURL(const NSURL& url, bool withIntermediateDirectories,
                                          const NSDictionary&, NSError* error) {
-    const std::string path = url.path().stdString();
-    if (path.empty()) {
-        foundation::fail(error, ENOENT, path, "created");
+    std::string path;
+    if (!foundation::localPath(url, path, error, "created")) {
         return false;
     }
     auto makeOne = [&](const std::string& p, bool mustBeNew) {
@@ -83,7 +85,10 @@ bool NSFileManager::createDirectoryAtURL(const NSURL& url, bool withIntermediate
 NSArray NSFileManager::contentsOfDirectoryAtURL(const NSURL& url, const NSArray&,
                                                 NSDirectoryEnumerationOptions options,
                                                 NSError* error) {
-    const std::string path = url.path().stdString();
+    std::string path;
+    if (!foundation::localPath(url, path, error, "opened")) {
+        return NSArray();
+    }
     DIR* dir = ::opendir(path.c_str());
     if (!dir) {
         foundation::fail(error, errno, path, "opened");
@@ -98,18 +103,25 @@ NSArray NSFileManager::contentsOfDirectoryAtURL(const NSURL& url, const NSArray&
         if ((options & NSDirectoryEnumerationSkipsHiddenFiles) && name[0] == '.') {
             continue;
         }
+        // The platform's file systems hold only names that are text; one that is not could
+        // be neither shown nor named by a string, so it is not listed.
+        if (!NSString(std::string_view(name))) {
+            continue;
+        }
         const std::string full = path == "/" ? "/" + name : path + "/" + name;
         struct stat info {};
         const bool directory = ::lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        entries.addObject(NSURL::fileURLWithPath(NSString(std::string_view(full)), directory));
+        entries.addObject(
+            NSURL::fileURLWithFileSystemRepresentation(full.c_str(), directory, nullptr));
     }
     ::closedir(dir);
     return entries;
 }
 
 bool NSFileManager::fileExistsAtPath(const NSString& path, bool* isDirectory) {
+    const char* bytes = path.fileSystemRepresentation();
     struct stat info {};
-    const bool exists = ::stat(path.UTF8String(), &info) == 0;
+    const bool exists = bytes && ::stat(bytes, &info) == 0;
     if (isDirectory) {
         *isDirectory = exists && S_ISDIR(info.st_mode);
     }
@@ -117,7 +129,10 @@ bool NSFileManager::fileExistsAtPath(const NSString& path, bool* isDirectory) {
 }
 
 bool NSFileManager::removeItemAtURL(const NSURL& url, NSError* error) {
-    const std::string path = url.path().stdString();
+    std::string path;
+    if (!foundation::localPath(url, path, error, "removed")) {
+        return false;
+    }
     if (::remove(path.c_str()) != 0) {
         foundation::fail(error, errno, path, "removed");
         return false;
@@ -138,7 +153,10 @@ NSFileHandle::~NSFileHandle() {
 
 std::shared_ptr<NSFileHandle> NSFileHandle::fileHandleForReadingFromURL(const NSURL& url,
                                                                         NSError* error) {
-    const std::string path = url.path().stdString();
+    std::string path;
+    if (!foundation::localPath(url, path, error, "opened")) {
+        return nullptr;
+    }
     // Non-blocking, so that opening a FIFO does not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

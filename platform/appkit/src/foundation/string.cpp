@@ -6,12 +6,12 @@
 #include <Foundation/NSURL.h>
 
 #include "file_io.h"
+#include "path_text.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -133,11 +133,41 @@ int naturalCompare(const std::string& a, const std::string& b, bool numeric, boo
     return 0;
 }
 
-std::string trimSlashes(std::string p) {
-    while (p.size() > 1 && p.back() == '/') {
-        p.pop_back();
+// The string's UTF-8 bytes, whole (a U+0000 included); false for nil and for text with a lone
+// surrogate, which has no UTF-8 form.
+bool exactUTF8(CFStringRef s, std::string& out) {
+    out.clear();
+    if (!s) {
+        return false;
     }
-    return p;
+    const CFRange all = CFRangeMake(0, CFStringGetLength(s));
+    // Most strings keep their exact UTF-8 form; it is whole when it accounts for every UTF-16
+    // unit, that is when no U+0000 ends it early.
+    if (const char* direct = CFStringGetCStringPtr(s, kCFStringEncodingUTF8)) {
+        const std::size_t n = std::strlen(direct);
+        CFIndex units = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(direct[i]);
+            units += (b & 0xc0) == 0x80 ? 0 : b >= 0xf0 ? 2 : 1;
+        }
+        if (units == all.length) {
+            out.assign(direct, n);
+            return true;
+        }
+    }
+    CFIndex size = 0;
+    if (CFStringGetBytes(s, all, kCFStringEncodingUTF8, 0, false, nullptr, 0, &size) !=
+        all.length) {
+        return false;
+    }
+    out.assign(static_cast<std::size_t>(size), '\0');
+    CFStringGetBytes(s, all, kCFStringEncodingUTF8, 0, false, reinterpret_cast<UInt8*>(out.data()),
+                     size, nullptr);
+    return true;
+}
+
+NSString text(const std::string& bytes) {
+    return NSString(std::string_view(bytes));
 }
 
 } // namespace
@@ -205,12 +235,10 @@ NSString NSString::stringWithFormat(const char* format, ...) {
 
 NSString NSString::stringWithContentsOfURL(const NSURL& url, NSStringEncoding encoding,
                                            NSError* error) {
-    if (!url) {
-        foundation::fail(error, ENOENT, "", "opened");
-        return NSString();
-    }
+    std::string path;
     std::string bytes;
-    if (!foundation::readRegularFile(url.path().stdString(), bytes, error)) {
+    if (!foundation::localPath(url, path, error, "opened") ||
+        !foundation::readRegularFile(path, bytes, error)) {
         return NSString();
     }
     if (encoding != NSUTF8StringEncoding) {
@@ -251,7 +279,9 @@ const char* NSString::UTF8String() const {
 }
 
 std::string NSString::stdString() const {
-    return std::string(UTF8String());
+    std::string bytes;
+    exactUTF8(cf(), bytes);
+    return bytes;
 }
 
 NSUInteger NSString::length() const {
@@ -319,100 +349,58 @@ int NSString::intValue() const {
     return static_cast<int>(std::strtol(UTF8String(), nullptr, 10));
 }
 
+// Path methods answer nil for a nil receiver or argument, as a message to nil does on the
+// platform, and for text without a UTF-8 form: never a path that names another file.
+
 NSString NSString::lastPathComponent() const {
-    const std::string p = trimSlashes(stdString());
-    if (p == "/") {
-        return NSString("/");
-    }
-    const auto slash = p.rfind('/');
-    return NSString(std::string_view(slash == std::string::npos ? p : p.substr(slash + 1)));
+    std::string p;
+    return exactUTF8(cf(), p) ? text(foundation::paths::lastComponent(p)) : NSString();
 }
 
 NSString NSString::pathExtension() const {
-    const std::string last = lastPathComponent().stdString();
-    const auto dot = last.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        return NSString("");
-    }
-    return NSString(std::string_view(last.substr(dot + 1)));
+    std::string p;
+    return exactUTF8(cf(), p) ? text(foundation::paths::extension(p)) : NSString();
 }
 
 NSString NSString::stringByDeletingPathExtension() const {
-    const std::string p = trimSlashes(stdString());
-    const auto slash = p.rfind('/');
-    const auto dot = p.rfind('.');
-    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    if (dot == std::string::npos || dot <= start) {
-        return NSString(std::string_view(p));
-    }
-    return NSString(std::string_view(p.substr(0, dot)));
+    std::string p;
+    return exactUTF8(cf(), p) ? text(foundation::paths::deletingExtension(p)) : NSString();
 }
 
 NSString NSString::stringByDeletingLastPathComponent() const {
-    const std::string p = trimSlashes(stdString());
-    const auto slash = p.rfind('/');
-    if (slash == std::string::npos) {
-        return NSString("");
-    }
-    if (slash == 0) {
-        return NSString("/");
-    }
-    return NSString(std::string_view(p.substr(0, slash)));
+    std::string p;
+    return exactUTF8(cf(), p) ? text(foundation::paths::deletingLastComponent(p)) : NSString();
 }
 
 NSString NSString::stringByAppendingPathComponent(const NSString& component) const {
-    std::string p = stdString();
-    std::string c = component.stdString();
-    while (!c.empty() && c.front() == '/') {
-        c.erase(c.begin());
+    std::string p, c;
+    if (!exactUTF8(cf(), p) || !exactUTF8(component.cf(), c)) {
+        return NSString();
     }
-    if (p.empty()) {
-        return NSString(std::string_view(trimSlashes(c)));
-    }
-    if (p.back() != '/') {
-        p.push_back('/');
-    }
-    return NSString(std::string_view(trimSlashes(p + c)));
+    return text(foundation::paths::appendingComponent(p, c));
 }
 
 NSString NSString::stringByAppendingPathExtension(const NSString& extension) const {
-    return NSString(std::string_view(trimSlashes(stdString()) + "." + extension.stdString()));
+    std::string p, e;
+    if (!exactUTF8(cf(), p) || !exactUTF8(extension.cf(), e)) {
+        return NSString();
+    }
+    return text(foundation::paths::appendingExtension(p, e));
 }
 
 NSString NSString::stringByStandardizingPath() const {
-    std::string p = stdString();
+    std::string p;
+    if (!exactUTF8(cf(), p)) {
+        return NSString();
+    }
     if (!p.empty() && p[0] == '~' && (p.size() == 1 || p[1] == '/')) {
-        p = NSHomeDirectory().stdString() + p.substr(1);
-    }
-    const bool absolute = !p.empty() && p[0] == '/';
-    std::vector<std::string> parts;
-    std::size_t i = 0;
-    while (i <= p.size()) {
-        const auto slash = p.find('/', i);
-        const std::string part =
-            p.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..") {
-                parts.pop_back();
-            } else if (!absolute) {
-                parts.push_back(part);
-            }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+        std::string home;
+        if (!exactUTF8(NSHomeDirectory().cf(), home)) {
+            return NSString();
         }
-        if (slash == std::string::npos) {
-            break;
-        }
-        i = slash + 1;
+        p = home + p.substr(1);
     }
-    std::string out = absolute ? "/" : "";
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (k > 0) {
-            out.push_back('/');
-        }
-        out += parts[k];
-    }
-    return NSString(std::string_view(out));
+    return text(foundation::paths::standardized(p));
 }
 
 bool NSString::isAbsolutePath() const {
@@ -421,5 +409,9 @@ bool NSString::isAbsolutePath() const {
 }
 
 const char* NSString::fileSystemRepresentation() const {
-    return UTF8String();
+    std::string bytes;
+    if (!exactUTF8(cf(), bytes) || bytes.empty() || bytes.find('\0') != std::string::npos) {
+        return nullptr;
+    }
+    return UTF8String(); // the same bytes, kept by this handle
 }

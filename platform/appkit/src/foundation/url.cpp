@@ -5,6 +5,7 @@
 #include <Foundation/NSValue.h>
 
 #include "file_io.h"
+#include "path_text.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,11 +21,16 @@ const NSURLResourceKey NSURLNameKey = "NSURLNameKey";
 
 namespace {
 
+// Paths here are bytes, as the file system takes them; the longest one read back from a URL.
+constexpr std::size_t longestPath = std::size_t{1} << 24;
+
+// A file URL for path bytes; nil for no path at all, or for one holding NUL, which no file
+// name can hold (Core Foundation would cut the path there and name another file).
 NSURL make(const std::string& path, bool isDirectory) {
-    std::string p = path.empty() ? std::string(".") : path;
-    while (p.size() > 1 && p.back() == '/') {
-        p.pop_back();
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return NSURL();
     }
+    const std::string p = foundation::paths::trimmed(path);
     return NSURL::bridgeTransfer(CFURLCreateFromFileSystemRepresentation(
         kCFAllocatorDefault, reinterpret_cast<const UInt8*>(p.data()),
         static_cast<CFIndex>(p.size()), isDirectory));
@@ -33,6 +39,10 @@ NSURL make(const std::string& path, bool isDirectory) {
 bool looksLikeDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+NSString text(const std::string& bytes) {
+    return NSString(std::string_view(bytes)); // nil when the bytes are not UTF-8
 }
 
 } // namespace
@@ -58,44 +68,55 @@ NSURL NSURL::cast(const NSHandle& object) {
 }
 
 NSURL NSURL::fileURLWithPath(const NSString& path) {
-    const std::string p = path.stdString();
-    return make(p, (!p.empty() && p.back() == '/') || looksLikeDirectory(p));
+    const char* bytes = path.fileSystemRepresentation();
+    if (!bytes) {
+        return NSURL();
+    }
+    const std::string p = bytes;
+    return make(p, p.back() == '/' || looksLikeDirectory(p));
 }
 
 NSURL NSURL::fileURLWithPath(const NSString& path, bool isDirectory) {
-    return make(path.stdString(), isDirectory);
+    const char* bytes = path.fileSystemRepresentation();
+    return bytes ? make(bytes, isDirectory) : NSURL();
+}
+
+NSURL NSURL::fileURLWithFileSystemRepresentation(const char* path, bool isDirectory,
+                                                 const NSURL& relativeToURL) {
+    if (!path || !*path) {
+        return NSURL();
+    }
+    const char* base = relativeToURL.fileSystemRepresentation();
+    if (path[0] != '/' && base) {
+        return make(foundation::paths::appendingComponent(base, path), isDirectory);
+    }
+    return make(path, isDirectory);
 }
 
 NSString NSURL::path() const {
-    if (!object_) {
-        return NSString();
-    }
-    if (!path_) {
-        std::vector<UInt8> buffer(PATH_MAX * 4);
-        std::string p;
-        if (CFURLGetFileSystemRepresentation(cf(), true, buffer.data(),
-                                             static_cast<CFIndex>(buffer.size()))) {
-            p = reinterpret_cast<const char*>(buffer.data());
-        }
-        while (p.size() > 1 && p.back() == '/') {
-            p.pop_back();
-        }
-        path_ = std::make_shared<const std::string>(std::move(p));
-    }
-    return NSString(std::string_view(*path_));
+    const char* bytes = fileSystemRepresentation();
+    return bytes ? text(bytes) : NSString();
 }
 
 NSString NSURL::absoluteString() const {
-    return object_ ? NSString(std::string_view("file://" + path().stdString() +
-                                               (hasDirectoryPath() ? "/" : "")))
-                   : NSString();
+    return object_ ? NSString::bridge(CFURLGetString(cf())) : NSString();
 }
 
 const char* NSURL::fileSystemRepresentation() const {
     if (!object_) {
-        return "";
+        return nullptr;
     }
-    path();
+    if (!path_) {
+        std::vector<UInt8> buffer(PATH_MAX * 4);
+        while (!CFURLGetFileSystemRepresentation(cf(), true, buffer.data(),
+                                                 static_cast<CFIndex>(buffer.size()))) {
+            if (buffer.size() >= longestPath) {
+                return nullptr;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+        path_ = std::make_shared<const std::string>(reinterpret_cast<const char*>(buffer.data()));
+    }
     return path_->c_str();
 }
 
@@ -108,49 +129,78 @@ bool NSURL::hasDirectoryPath() const {
 }
 
 NSString NSURL::lastPathComponent() const {
-    return path().lastPathComponent();
+    const char* bytes = fileSystemRepresentation();
+    return bytes ? text(foundation::paths::lastComponent(bytes)) : NSString();
 }
 
 NSString NSURL::pathExtension() const {
-    return path().pathExtension();
+    const char* bytes = fileSystemRepresentation();
+    return bytes ? text(foundation::paths::extension(bytes)) : NSString();
 }
 
 NSURL NSURL::URLByAppendingPathComponent(const NSString& component) const {
-    const NSString joined = path().stringByAppendingPathComponent(component);
-    const std::string c = component.stdString();
-    return make(joined.stdString(),
-                (!c.empty() && c.back() == '/') || looksLikeDirectory(joined.stdString()));
+    const char* bytes = fileSystemRepresentation();
+    const char* c = component.fileSystemRepresentation();
+    if (!bytes || !c) {
+        return NSURL();
+    }
+    const std::string joined = foundation::paths::appendingComponent(bytes, c);
+    return make(joined, std::string_view(c).back() == '/' || looksLikeDirectory(joined));
 }
 
 NSURL NSURL::URLByAppendingPathComponent(const NSString& component, bool isDirectory) const {
-    return make(path().stringByAppendingPathComponent(component).stdString(), isDirectory);
+    const char* bytes = fileSystemRepresentation();
+    const char* c = component.fileSystemRepresentation();
+    if (!bytes || !c) {
+        return NSURL();
+    }
+    return make(foundation::paths::appendingComponent(bytes, c), isDirectory);
 }
 
 NSURL NSURL::URLByAppendingPathExtension(const NSString& extension) const {
-    return make(path().stringByAppendingPathExtension(extension).stdString(), hasDirectoryPath());
+    const char* bytes = fileSystemRepresentation();
+    const char* e = extension.fileSystemRepresentation();
+    if (!bytes || !e) {
+        return NSURL();
+    }
+    return make(foundation::paths::appendingExtension(bytes, e), hasDirectoryPath());
 }
 
 NSURL NSURL::URLByDeletingPathExtension() const {
-    return make(path().stringByDeletingPathExtension().stdString(), hasDirectoryPath());
+    const char* bytes = fileSystemRepresentation();
+    return bytes ? make(foundation::paths::deletingExtension(bytes), hasDirectoryPath()) : NSURL();
 }
 
 NSURL NSURL::URLByDeletingLastPathComponent() const {
-    NSString parent = path().stringByDeletingLastPathComponent();
-    return make(parent.length() ? parent.stdString() : std::string("."), true);
+    const char* bytes = fileSystemRepresentation();
+    if (!bytes) {
+        return NSURL();
+    }
+    const std::string parent = foundation::paths::deletingLastComponent(bytes);
+    return make(parent.empty() ? std::string(".") : parent, true);
 }
 
 NSURL NSURL::URLByStandardizingPath() const {
-    return make(path().stringByStandardizingPath().stdString(), hasDirectoryPath());
+    const char* bytes = fileSystemRepresentation();
+    return bytes ? make(foundation::paths::standardized(bytes), hasDirectoryPath()) : NSURL();
 }
 
 bool NSURL::getResourceValue(NSHandle* value, const NSURLResourceKey& key, NSError* error) const {
     if (value) {
         *value = NSHandle();
     }
-    const std::string p = path().stdString();
+    std::string p;
+    if (!foundation::localPath(*this, p, error, "read")) {
+        return false;
+    }
     if (key == NSURLNameKey) {
+        const NSString name = lastPathComponent();
+        if (!name) {
+            foundation::fail(error, EILSEQ, p, "read"); // a name that is not text
+            return false;
+        }
         if (value) {
-            *value = lastPathComponent();
+            *value = name;
         }
         return true;
     }

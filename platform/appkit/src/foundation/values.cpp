@@ -182,12 +182,10 @@ NSData NSData::dataWithBytes(const void* bytes, NSUInteger length) {
 }
 
 NSData NSData::dataWithContentsOfURL(const NSURL& url, NSDataReadingOptions, NSError* error) {
-    if (!url) {
-        foundation::fail(error, ENOENT, "", "opened");
-        return NSData();
-    }
+    std::string path;
     std::string bytes;
-    if (!foundation::readRegularFile(url.path().stdString(), bytes, error)) {
+    if (!foundation::localPath(url, path, error, "opened") ||
+        !foundation::readRegularFile(path, bytes, error)) {
         return NSData();
     }
     return dataWithBytes(bytes.data(), bytes.size());
@@ -206,10 +204,7 @@ bool NSData::isEqualToData(const NSData& other) const {
 }
 
 bool NSData::writeToURL(const NSURL& url, NSDataWritingOptions options, NSError* error) const {
-    if (!url) {
-        foundation::fail(error, ENOENT, "", "saved");
-        return false;
-    }
-    return foundation::writeFile(url.path().stdString(), bytes(), length(),
-                                 options & NSDataWritingAtomic, error);
+    std::string path;
+    return foundation::localPath(url, path, error, "saved") &&
+           foundation::writeFile(path, bytes(), length(), options & NSDataWritingAtomic, error);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,6 +134,47 @@ TEST_F(Scripted, SavePanelUrlAndCancel) {
     EXPECT_EQ(panel->runModal(), NSModalResponseCancel);
     EXPECT_FALSE(panel->URL());
     EXPECT_EQ(panel->runModal(), NSModalResponseCancel); // nothing queued
+}
+
+// What the user typed, as the platform's panel would judge it: a name no file can have ends
+// the sheet with OK but no URL, so the caller's save or open fails and shows it.
+TEST_F(Scripted, PanelsHandOutOnlyNamesAFileCanHave) {
+    const std::string x246(246, 'x');
+    const struct {
+        std::string typed;
+        std::string url; // "": refused
+    } cases[] = {
+        {"Warm Copy", "/tmp/User Presets/Warm Copy.aupreset"},
+        {"Sub/../Take", "/tmp/User Presets/Take.aupreset"},
+        {x246, "/tmp/User Presets/" + x246 + ".aupreset"}, // 255 bytes: the longest name
+        {x246 + "x", ""},                                  // 256 with the extension
+        {"bad\xffname", ""},
+        {"Folder/", ""},
+        {".", ""},
+        {"..", ""},
+        {"Sub/..", ""},
+        {std::string("Bell\0/../../x", 13), ""},
+    };
+    for (const auto& c : cases) {
+        auto panel = NSSavePanel::savePanel();
+        panel->setAllowedFileTypes({"aupreset"});
+        panel->setDirectoryURL(NSURL::fileURLWithPath("/tmp/User Presets", true));
+        host->queueFileAnswer(c.typed);
+        NSModalResponse result = NSModalResponseCancel;
+        panel->beginSheetModalForWindow(nullptr, [&](NSModalResponse r) { result = r; });
+        turn();
+        EXPECT_EQ(result, NSModalResponseOK) << c.typed;
+        const char* url = panel->URL().fileSystemRepresentation();
+        EXPECT_EQ(std::string(url ? url : ""), c.url) << c.typed;
+    }
+    for (const char* typed : {"bad\xff.aupreset", "Folder/", ".."}) {
+        auto panel = NSOpenPanel::openPanel();
+        panel->setDirectoryURL(NSURL::fileURLWithPath("/tmp/User Presets", true));
+        host->queueFileAnswer(typed);
+        EXPECT_EQ(panel->runModal(), NSModalResponseOK) << typed;
+        EXPECT_FALSE(panel->URL()) << typed;
+        EXPECT_TRUE(panel->URLs().empty()) << typed;
+    }
 }
 
 TEST_F(Scripted, OpenPanelGivesOneUrl) {
