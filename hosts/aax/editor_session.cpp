@@ -2,6 +2,7 @@
 
 #include "action_player.h"
 #include "first_input.h"
+#include "home_folder.h"
 #include "host_error.h"
 #include "host_receipts.h"
 #include "main_loop.h"
@@ -111,9 +112,8 @@ private:
 
 int showEditor(const AaxOptions& options, const PluginSession& session) {
     startManualClock();
-    // The user preset folder lies under the home folder, read on every use.
     if (options.home) {
-        setenv("HOME", options.home->c_str(), 1);
+        useHomeFolder(*options.home);
     }
     // The input is refused as a render refuses it: the editor cannot play what the plug-in
     // cannot.

@@ -11,6 +11,7 @@
 #include "control_list.h"
 #include "event_log.h"
 #include "first_input.h"
+#include "home_folder.h"
 #include "main_loop.h"
 
 #include "audio_file.h"
@@ -167,14 +168,8 @@ int run(int argc, char** argv) {
         std::cout << editorUsage();
         return exitSuccess;
     }
-    // The user preset folder lies under the home folder, read on every use. A folder whose
-    // name is not UTF-8 cannot be named by the platform's strings, so no preset could be saved
-    // under it.
     if (!command.home.empty()) {
-        if (!NSString(std::string_view(command.home))) {
-            throw InputError("--home " + command.home + ": the folder's name is not valid UTF-8");
-        }
-        setenv("HOME", command.home.c_str(), 1);
+        useHomeFolder(command.home);
     }
 
     // The first input file decides the stream format; without one, 48 kHz stereo.

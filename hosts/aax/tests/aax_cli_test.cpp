@@ -528,6 +528,8 @@ TEST_F(AaxCommand, EditorRefusesAsKelvoEditorDoes) {
                   path("face") + ": --png writes PNG files: a name ending in .png");
     expectRefused({"fennic", "--png", path("x.png"), "--preset-menu", "Drums/None"},
                   "the preset menu has no item \"Drums/None\"; Drums holds \"");
+    expectRefused({"fennic", "--png", path("x.png"), "--home", path("bad\xff")},
+                  "bad\\xff: the folder's name is not valid UTF-8");
 }
 
 // An input the plug-in cannot play is refused as a render of it is, before the editor opens.
