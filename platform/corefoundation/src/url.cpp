@@ -3,6 +3,7 @@
 #include "url_impl.h"
 
 #include "string_impl.h"
+#include "unicode.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,17 @@ bool percentDecoded(const std::string& text, std::string& out) {
     return true;
 }
 
+// (+1) A path or a part of one as a string, or NULL where its bytes are not UTF-8: read in
+// another encoding, two different files could show one name.
+CFStringRef pathText(const std::string& bytes) {
+    std::u16string units;
+    if (!cf::decodeUTF8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                        units)) {
+        return nullptr;
+    }
+    return cf::makeString(std::move(units));
+}
+
 // The last component's range: [start, end) within the path.
 std::string lastComponent(const std::string& path) {
     if (path == "/") {
@@ -145,8 +157,13 @@ CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const UInt8* bu
         return nullptr;
     }
     std::string p(reinterpret_cast<const char*>(buffer), static_cast<size_t>(bufLen));
-    if (const size_t zero = p.find('\0'); zero != std::string::npos) {
-        p.resize(zero);
+    // A length that counts the terminator is common; a NUL within the path would cut it short
+    // in every system call, and an empty one would stand for the current folder.
+    while (!p.empty() && p.back() == '\0') {
+        p.pop_back();
+    }
+    if (p.empty() || p.find('\0') != std::string::npos) {
+        return nullptr;
     }
     return cf::makeFileURL(p, isDirectory);
 }
@@ -223,11 +240,11 @@ CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle) {
     if (url == nullptr || pathStyle != kCFURLPOSIXPathStyle) {
         return nullptr;
     }
-    return cf::makeString(url->path);
+    return pathText(url->path);
 }
 
 CFStringRef CFURLCopyLastPathComponent(CFURLRef url) {
-    return url != nullptr ? cf::makeString(lastComponent(url->path)) : nullptr;
+    return url != nullptr ? pathText(lastComponent(url->path)) : nullptr;
 }
 
 CFStringRef CFURLCopyPathExtension(CFURLRef url) {
@@ -239,7 +256,7 @@ CFStringRef CFURLCopyPathExtension(CFURLRef url) {
     if (dot == std::string::npos || dot == 0 || dot + 1 == last.size()) {
         return nullptr;
     }
-    return cf::makeString(last.substr(dot + 1));
+    return pathText(last.substr(dot + 1));
 }
 
 CFStringRef CFURLGetString(CFURLRef url) {

@@ -77,3 +77,27 @@ TEST(URL, RelativePathsResolveAgainstTheCurrentDirectory) {
     auto relative = fileURL("bundles/X.component", true);
     EXPECT_EQ(path(relative), std::string(cwd) + "/bundles/X.component");
 }
+
+// A path is handed on whole or not at all: no NUL cuts it short, no empty one stands for the
+// current folder, and bytes that are not UTF-8 give no string rather than a string of other
+// characters, though the URL still reaches the file they name.
+TEST(URL, PathsNoStringCanHoldGiveNoString) {
+    const std::string withNul("/tmp/a\0b", 8);
+    EXPECT_EQ(CFURLCreateFromFileSystemRepresentation(
+                  nullptr, reinterpret_cast<const UInt8*>(withNul.data()), 8, false),
+              nullptr);
+    EXPECT_EQ(CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(""),
+                                                      0, false),
+              nullptr);
+    const char terminated[] = "/tmp/a.wav";
+    auto counted = Owned<CFURLRef>(CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const UInt8*>(terminated), sizeof terminated, false));
+    EXPECT_EQ(path(counted), "/tmp/a.wav");
+
+    auto latin1 = fileURL("/tmp/caf\xe9/b\xe4" "d.w\xe4v", false);
+    ASSERT_TRUE(latin1);
+    EXPECT_EQ(path(latin1), "/tmp/caf\xe9/b\xe4" "d.w\xe4v");
+    EXPECT_EQ(CFURLCopyFileSystemPath(latin1, kCFURLPOSIXPathStyle), nullptr);
+    EXPECT_EQ(CFURLCopyLastPathComponent(latin1), nullptr);
+    EXPECT_EQ(CFURLCopyPathExtension(latin1), nullptr);
+}

@@ -29,6 +29,8 @@ CF_EXPORT CFTypeID CFURLGetTypeID(void);
 // (+1) [any thread] Only kCFURLPOSIXPathStyle is supported (others give NULL).
 CF_EXPORT CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef allocator, CFStringRef filePath,
                                                  CFURLPathStyle pathStyle, Boolean isDirectory);
+// (+1) [any thread] bufLen bytes of a path, terminators at the end ignored; NULL for an empty
+// path or one with a NUL within it.
 CF_EXPORT CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef allocator,
                                                            const UInt8* buffer, CFIndex bufLen,
                                                            Boolean isDirectory);
@@ -47,7 +49,8 @@ CF_EXPORT CFURLRef CFURLCreateCopyDeletingPathExtension(CFAllocatorRef allocator
 // False when the buffer is too small.
 CF_EXPORT Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase,
                                                    UInt8* buffer, CFIndex maxBufLen);
-// (+1) The path as a string, without a trailing "/" (except for "/" itself).
+// (+1) The path as a string, without a trailing "/" (except for "/" itself). This one, the last
+// component and the extension are NULL where the path's bytes are not UTF-8.
 CF_EXPORT CFStringRef CFURLCopyFileSystemPath(CFURLRef anURL, CFURLPathStyle pathStyle);
 CF_EXPORT CFStringRef CFURLCopyLastPathComponent(CFURLRef url);
 // (+1) NULL when there is no extension.
