@@ -8,6 +8,7 @@
 // substep to substep (detector, logarithm, gain computer, exponential, gain, the next
 // detector); both channels run it side by side in vector lanes.
 
+#include "engine/engine_contract.h"
 #include "engine/exp10.h"
 #include "engine/frame.h"
 #include "model.h"
@@ -73,15 +74,11 @@ public:
     // The detector envelope of a channel (linear amplitude), for inspection.
     double envelope(unsigned channel) const noexcept { return envelopes[channel]; }
 
-private:
-    // The frame drives the substeps through these hooks. There is no coefficient block: the
-    // frame's update runs every substep (period 1) and `configure` is this model's substep
-    // values, the ratio step's from the targets, the gains' and times' from the smoothed
-    // values.
-    template <class Model> friend Stereo tickFrame(Model&, double, double, unsigned) noexcept;
-    template <class Model>
-    friend void renderRecorded(Model&, const float* const[2], float* const[2], unsigned,
-                               unsigned) noexcept;
+    // The frame drives the substeps through these hooks (FrameHooks, RecordedHooks and the
+    // optional ones in engine_contract.h): tickFrame and renderRecorded call them, nothing
+    // else. There is no coefficient block: the frame's update runs every substep (period 1)
+    // and `configure` is this model's substep values, the ratio step's from the targets, the
+    // gains' and times' from the smoothed values. [render thread]
     [[gnu::always_inline]] inline void configure() noexcept;
     // With the smoothed values standing still, configure gives what it gave last: it reads
     // only them and the targets, and the substep counter not at all.
@@ -121,6 +118,16 @@ private:
     // left, right per substep, in place. One out-of-line loop, so that the gain cell's
     // exponentials and logarithm are inlined into it once.
     void section(const Substep* values, unsigned stride, double* y, unsigned steps) noexcept;
+    // The hooks of one substep as tickFrame calls them: the same gain cell with the substep
+    // values as the members hold them.
+    double firstHalf(unsigned channel, double y) noexcept {
+        pending[channel] = y;
+        return y;
+    }
+    void between() noexcept;
+    double secondHalf(unsigned channel, double) noexcept { return pending[channel]; }
+
+private:
     template <unsigned stride>
     [[gnu::always_inline]] inline void sectionOf(const Substep* values, double* y,
                                                  unsigned steps) noexcept;
@@ -135,12 +142,6 @@ private:
     // for the output stage.
     [[gnu::always_inline]] inline simd::Pair cell(const Substep& now, Cell& state,
                                                   simd::Pair y) const noexcept;
-    double firstHalf(unsigned channel, double y) noexcept {
-        pending[channel] = y;
-        return y;
-    }
-    void between() noexcept;
-    double secondHalf(unsigned channel, double) noexcept { return pending[channel]; }
 
     // A value that is a pure function of one smoothed parameter, recomputed only when the
     // parameter moves: once the smoothers settle the powers cost nothing.
@@ -171,5 +172,12 @@ private:
     Remembered attackCoefficient;
     unsigned attackCoefficientStep = ~0u;
 };
+
+// The hooks the frame drives: a misspelt or mistyped one fails here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(FrameHooks<Engine>);
+static_assert(RecordedHooks<Engine>);
+static_assert(OffersRecordedSection<Engine>);
+static_assert(UpdateHoldsWhenSettled<Engine>);
 
 } // namespace classic

@@ -46,4 +46,10 @@ public:
     double programMemory(unsigned channel) const noexcept { return cell.channel[channel].memory; }
 };
 
+// The hooks the frame drives: a misspelt or mistyped one fails here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(StretchHooks<Engine>);
+static_assert(OffersSection<Engine>);
+static_assert(OffersSectionBeside<Engine>);
+
 } // namespace classic

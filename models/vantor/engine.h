@@ -50,4 +50,9 @@ public:
     double programMemory(unsigned channel) const noexcept { return cell.channel[channel].memory; }
 };
 
+// The hooks the frame drives: a misspelt or mistyped one fails here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(StretchHooks<Engine>);
+static_assert(OffersSection<Engine>);
+
 } // namespace classic

@@ -211,19 +211,21 @@ TEST(Frame, ShimmerNoiseRunsAtZeroPercentSoTheSequenceNeverStalls) {
 // A model with state in every slot, for the many-frame paths: a coefficient block that reads
 // the smoothed values, a one-pole per channel, a shared envelope, a gain from it.
 struct Busy {
+    static constexpr unsigned updatePeriod = 16;
+
     classic::Frame<4> frame;
     double pole[2] = {};
     double envelope = 0;
     double coefficient = 0;
 
-    Busy() { frame.layout = {rows, 0, 1, 2, 16}; }
+    Busy() { frame.layout = {rows, 0, 1, 2, updatePeriod}; }
     void prepare(double rate, const float* values) {
         frame.prepare(rate, frame.layout);
         frame.reset(values);
         pole[0] = pole[1] = envelope = 0;
         configure();
     }
-    void configure() {
+    void configure() noexcept {
         const double v = frame.current[3];
         frame.inputGain = std::pow(10.0, v / 20.0);
         frame.outputGain = 1.0 - 0.02 * v;
@@ -231,13 +233,13 @@ struct Busy {
         frame.output.set(0.5, 0.02);
         coefficient = 0.1 + 0.005 * (v + 10);
     }
-    double firstHalf(unsigned c, double y) {
+    double firstHalf(unsigned c, double y) noexcept {
         pole[c] += coefficient * (y - pole[c]);
         return y - 0.5 * pole[c];
     }
-    void between() { envelope = 0.999 * envelope + 0.001 * std::fabs(pole[0] - pole[1]); }
-    double secondHalf(unsigned, double y) { return y * (1.0 - envelope); }
-    classic::Stereo tick(double l, double r, unsigned channels) {
+    void between() noexcept { envelope = 0.999 * envelope + 0.001 * std::fabs(pole[0] - pole[1]); }
+    double secondHalf(unsigned, double y) noexcept { return y * (1.0 - envelope); }
+    classic::Stereo tick(double l, double r, unsigned channels) noexcept {
         return classic::tickFrame(*this, l, r, channels);
     }
 };
