@@ -11,48 +11,13 @@
 #include "engine/engine_contract.h"
 #include "engine/exp10.h"
 #include "engine/frame.h"
+#include "gain_computer.h"
 #include "model.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace classic {
-
-// One row of the ratio step table, indexed by the Ratio step.
-struct RatioStep {
-    double ratio;     // R; the gain computer's slope above the knee is R - 1
-    double kneeWidth; // W, dB
-    double drive;     // input-stage drive k1
-    bool saturate;    // the extra "All Buttons" stage
-};
-inline constexpr RatioStep ratioSteps[5] = {
-    {4, 3, 0.7, false},  // "4:1"
-    {8, 3, 0.7, false},  // "8:1"
-    {12, 3, 0.7, false}, // "12:1"
-    {20, 3, 0.7, false}, // "20:1"
-    {20, 9, 1.4, true},  // "All Buttons"
-};
-// Threshold T = -20 + 1.1 x dB is computed from the step x, not tabled.
-inline double thresholdDecibels(unsigned step) noexcept {
-    return -20.0 + 1.1 * step;
-}
-
-// The gain computer: the reduction in dB it aims at for a detected level `over` dB above the
-// threshold, through a soft knee of the step's width. The factor is R - 1, not 1 - 1/R: the
-// detector hears the reduced signal, so the loop as a whole compresses R:1.
-inline double reductionTarget(double over, const RatioStep& step) noexcept {
-    const double knee = step.kneeWidth;
-    double kneeValue;
-    if (over <= -knee / 2.0) {
-        kneeValue = 0;
-    } else if (over >= knee / 2.0) {
-        kneeValue = over;
-    } else {
-        const double t = over + knee / 2.0;
-        kneeValue = t * t / (2.0 * knee);
-    }
-    return std::min((step.ratio - 1.0) * kneeValue, 48.0);
-}
 
 class Engine {
 public:
