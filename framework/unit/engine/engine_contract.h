@@ -16,6 +16,13 @@
 
 namespace classic {
 
+// Used as declaredAs<H>(&E::name): valid only where E has a member of that name whose type is
+// exactly the member-function pointer type H, noexcept included (of an overloaded name, the one
+// with that signature; a base's member counts). Not a static_cast: GCC lets a cast add noexcept.
+template <class H> constexpr bool declaredAs(H) noexcept {
+    return true;
+}
+
 // What the unit calls, on every engine:
 //
 //     void prepare(double sampleRate, const float* values);        // [main thread]; then reset
@@ -28,10 +35,10 @@ namespace classic {
 template <class E>
 concept UnitEngine = std::derived_from<decltype(E::frame), FrameMeters> &&
     requires(E& engine, const float* values) {
-    static_cast<void (E::*)(double, const float*)>(&E::prepare);
-    static_cast<void (E::*)(const float*) noexcept>(&E::reset);
-    static_cast<Stereo (E::*)(double, double, unsigned) noexcept>(&E::tick);
-    static_cast<void (E::*)(const float* const[2], float* const[2], unsigned, unsigned) noexcept>(
+    declaredAs<void (E::*)(double, const float*)>(&E::prepare);
+    declaredAs<void (E::*)(const float*) noexcept>(&E::reset);
+    declaredAs<Stereo (E::*)(double, double, unsigned) noexcept>(&E::tick);
+    declaredAs<void (E::*)(const float* const[2], float* const[2], unsigned, unsigned) noexcept>(
         &E::render);
     engine.frame.setTargets(values);
 };
@@ -44,10 +51,10 @@ concept UnitEngine = std::derived_from<decltype(E::frame), FrameMeters> &&
 //     double secondHalf(unsigned channel, double y) noexcept; // before the output stage
 template <class E>
 concept FrameHooks = requires {
-    static_cast<void (E::*)() noexcept>(&E::configure);
-    static_cast<double (E::*)(unsigned, double) noexcept>(&E::firstHalf);
-    static_cast<void (E::*)() noexcept>(&E::between);
-    static_cast<double (E::*)(unsigned, double) noexcept>(&E::secondHalf);
+    declaredAs<void (E::*)() noexcept>(&E::configure);
+    declaredAs<double (E::*)(unsigned, double) noexcept>(&E::firstHalf);
+    declaredAs<void (E::*)() noexcept>(&E::between);
+    declaredAs<double (E::*)(unsigned, double) noexcept>(&E::secondHalf);
 };
 
 // The update period, in substeps, as a constant of whole host frames:
@@ -71,7 +78,7 @@ concept StretchHooks = FrameHooks<E> && WholeFramePeriod<E>;
 //     void section(double* y, unsigned steps) noexcept;
 template <class E>
 concept OffersSection = requires {
-    static_cast<void (E::*)(double*, unsigned) noexcept>(&E::section);
+    declaredAs<void (E::*)(double*, unsigned) noexcept>(&E::section);
 };
 
 // The output stages of substep s, for a model section that calls it once per substep in
@@ -111,13 +118,12 @@ concept OffersSectionBeside = requires(E& engine, double* y, unsigned steps,
 template <class E>
 concept RecordedHooks = std::default_initializable<typename E::Substep> &&
     requires(E& engine, typename E::Substep& into) {
-    static_cast<void (E::*)() noexcept>(&E::configure);
+    declaredAs<void (E::*)() noexcept>(&E::configure);
     engine.keepSubstep(into);
     requires noexcept(engine.keepSubstep(into));
-    static_cast<double (E::*)(const typename E::Substep&, unsigned, double) noexcept>(
-        &E::firstHalf);
-    static_cast<void (E::*)(const typename E::Substep&) noexcept>(&E::between);
-    static_cast<double (E::*)(const typename E::Substep&, unsigned, double) noexcept>(
+    declaredAs<double (E::*)(const typename E::Substep&, unsigned, double) noexcept>(&E::firstHalf);
+    declaredAs<void (E::*)(const typename E::Substep&) noexcept>(&E::between);
+    declaredAs<double (E::*)(const typename E::Substep&, unsigned, double) noexcept>(
         &E::secondHalf);
 };
 
@@ -128,7 +134,7 @@ concept RecordedHooks = std::default_initializable<typename E::Substep> &&
 //     void section(const Substep* values, unsigned stride, double* y, unsigned steps) noexcept;
 template <class E>
 concept OffersRecordedSection = requires {
-    static_cast<void (E::*)(const typename E::Substep*, unsigned, double*, unsigned) noexcept>(
+    declaredAs<void (E::*)(const typename E::Substep*, unsigned, double*, unsigned) noexcept>(
         &E::section);
 };
 

@@ -1,6 +1,8 @@
 // The frame on its own, with a probe model: the order of the hooks in a substep, the
-// coefficient period, the filters' design and latency, the crossfades and the meters.
+// coefficient period, the filters' design and latency, the crossfades and the meters; and what
+// the engine contract takes for a hook.
 
+#include "engine/engine_contract.h"
 #include "engine/frame.h"
 #include "engine/render_frames.h"
 
@@ -286,5 +288,48 @@ TEST(Frame, ManyFramePathsEqualTickBitForBit) {
         }
     }
 }
+
+// The contract takes a hook by its exact name and signature only: a near miss is no hook, so
+// a model's static_assert fails on it instead of the frame taking another path.
+struct Hooks {
+    static constexpr unsigned updatePeriod = 64;
+    void configure() noexcept {}
+    double firstHalf(unsigned, double y) noexcept { return y; }
+    void between() noexcept {}
+    double secondHalf(unsigned, double y) noexcept { return y; }
+};
+struct PeriodInsideAFrame : Hooks {
+    static constexpr unsigned updatePeriod = 62;
+};
+struct HalfOfFloats : PeriodInsideAFrame {
+    static constexpr unsigned updatePeriod = 64;
+    double firstHalf(unsigned, float y) noexcept { return y; }
+};
+struct Section : Hooks {
+    void section(double*, unsigned) noexcept {}
+};
+struct SectionOfFloats : Hooks {
+    void section(float*, unsigned) noexcept {}
+};
+struct SectionThatMayThrow : Hooks {
+    void section(double*, unsigned) {}
+};
+struct Holds : Hooks {
+    static constexpr bool updateHoldsWhenSettled = true;
+};
+struct DoesNotHold : Hooks {
+    static constexpr bool updateHoldsWhenSettled = false;
+};
+struct HoldsMisspelt : Hooks {
+    static constexpr bool updateHoldWhenSettled = true;
+};
+static_assert(classic::StretchHooks<Hooks> && classic::StretchHooks<Busy>);
+static_assert(!classic::StretchHooks<PeriodInsideAFrame> && !classic::StretchHooks<HalfOfFloats>);
+static_assert(classic::OffersSection<Section> && !classic::OffersSection<Hooks>);
+static_assert(!classic::OffersSection<SectionOfFloats> &&
+              !classic::OffersSection<SectionThatMayThrow>);
+static_assert(classic::UpdateHoldsWhenSettled<Holds> && !classic::UpdateHoldsWhenSettled<Hooks>);
+static_assert(!classic::UpdateHoldsWhenSettled<DoesNotHold> &&
+              !classic::UpdateHoldsWhenSettled<HoldsMisspelt>);
 
 } // namespace
