@@ -185,7 +185,8 @@ private:
     float steadyTargets[glidedTargetCount] = {};
 };
 
-// The hooks the frame drives: a misspelt or mistyped one fails here, by name.
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
 static_assert(UnitEngine<Engine>);
 static_assert(FrameHooks<Engine>);
 static_assert(RecordedHooks<Engine>);

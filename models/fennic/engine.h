@@ -138,7 +138,8 @@ private:
     unsigned attackCoefficientStep = ~0u;
 };
 
-// The hooks the frame drives: a misspelt or mistyped one fails here, by name.
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
 static_assert(UnitEngine<Engine>);
 static_assert(FrameHooks<Engine>);
 static_assert(RecordedHooks<Engine>);

@@ -42,7 +42,8 @@ public:
     double secondHalf(unsigned, double y) noexcept { return y; }
 };
 
-// The hooks the frame drives: a misspelt or mistyped one fails here, by name.
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
 static_assert(UnitEngine<Engine>);
 static_assert(StretchHooks<Engine>);
 

@@ -50,7 +50,8 @@ public:
     double programMemory(unsigned channel) const noexcept { return cell.channel[channel].memory; }
 };
 
-// The hooks the frame drives: a misspelt or mistyped one fails here, by name.
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
 static_assert(UnitEngine<Engine>);
 static_assert(StretchHooks<Engine>);
 static_assert(OffersSection<Engine>);

@@ -12,7 +12,6 @@
 #include "engine/frame.h"
 
 #include <concepts>
-#include <type_traits>
 
 namespace classic {
 

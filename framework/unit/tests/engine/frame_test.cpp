@@ -301,8 +301,7 @@ struct Hooks {
 struct PeriodInsideAFrame : Hooks {
     static constexpr unsigned updatePeriod = 62;
 };
-struct HalfOfFloats : PeriodInsideAFrame {
-    static constexpr unsigned updatePeriod = 64;
+struct HalfOfFloats : Hooks {
     double firstHalf(unsigned, float y) noexcept { return y; }
 };
 struct Section : Hooks {
@@ -321,7 +320,7 @@ struct DoesNotHold : Hooks {
     static constexpr bool updateHoldsWhenSettled = false;
 };
 struct HoldsMisspelt : Hooks {
-    static constexpr bool updateHoldWhenSettled = true;
+    [[maybe_unused]] static constexpr bool updateHoldWhenSettled = true; // as misspelt
 };
 static_assert(classic::StretchHooks<Hooks> && classic::StretchHooks<Busy>);
 static_assert(!classic::StretchHooks<PeriodInsideAFrame> && !classic::StretchHooks<HalfOfFloats>);
