@@ -7,6 +7,7 @@
 // every substep; mute, polarity, EQ In and the high pass fade with the same 2 ms.
 
 #include "biquad.h"
+#include "engine/engine_contract.h"
 #include "engine/frame.h"
 #include "model.h"
 
@@ -69,14 +70,10 @@ public:
     double eqIn() const noexcept { return equaliser; }
     double highPassOn() const noexcept { return highPassWeight; }
 
-private:
-    // The frame drives the substeps through these hooks. Its update runs every substep
-    // (period 1): `configure` is the substep values, and runs `configureFilters` itself every
-    // 128 substeps.
-    template <class Model> friend Stereo tickFrame(Model&, double, double, unsigned) noexcept;
-    template <class Model>
-    friend void renderRecorded(Model&, const float* const[2], float* const[2], unsigned,
-                               unsigned) noexcept;
+    // The frame drives the substeps through these hooks (FrameHooks and RecordedHooks in
+    // engine_contract.h): tickFrame and renderRecorded call them, nothing else. Its update runs
+    // every substep (period 1): `configure` is the substep values, and runs `configureFilters`
+    // itself every 128 substeps. [render thread]
     [[gnu::always_inline]] inline void configure() noexcept;
     // The equaliser runs both channels at once, between the halves: the first half takes each
     // channel's preamp output, the second hands back its equalised sample. The frame's output
@@ -87,14 +84,6 @@ private:
     }
     void between() noexcept;
     double secondHalf(unsigned channel, double) noexcept { return pending[channel]; }
-
-    // One section's coefficients in both lanes, as the equaliser multiplies them.
-    struct BiquadLanes {
-        simd::Pair b0, b1, b2, a1, a2;
-    };
-    // The newest snapshot of the coefficients (its row of `kept`), taken now if a glide or
-    // reset made it stale.
-    unsigned snapshot() noexcept;
 
     // What the hooks read of one substep's update, kept so that render can run the updates
     // of a stretch ahead of its audio. The coefficients are a snapshot in `kept`, taken only
@@ -113,6 +102,15 @@ private:
     double secondHalf(const Substep&, unsigned channel, double z) noexcept {
         return secondHalf(channel, z);
     }
+
+private:
+    // One section's coefficients in both lanes, as the equaliser multiplies them.
+    struct BiquadLanes {
+        simd::Pair b0, b1, b2, a1, a2;
+    };
+    // The newest snapshot of the coefficients (its row of `kept`), taken now if a glide or
+    // reset made it stale.
+    unsigned snapshot() noexcept;
     // Low shelf, mid bell, high shelf, the high-pass path and the EQ In blend on both channels.
     simd::Pair equalise(simd::Pair y, const BiquadLanes (&q)[sectionCount], double onePole,
                         double weight, double blend) noexcept;
@@ -186,5 +184,11 @@ private:
     bool steady = false;
     float steadyTargets[glidedTargetCount] = {};
 };
+
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(FrameHooks<Engine>);
+static_assert(RecordedHooks<Engine>);
 
 } // namespace classic

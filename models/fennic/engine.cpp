@@ -26,22 +26,6 @@ unsigned ratioStepOf(float target) noexcept {
     return target >= 4 ? 4u : static_cast<unsigned>(target);
 }
 
-// reductionTarget of each lane, its branches as selections (the knee's square only where a
-// lane is inside the knee).
-simd::Pair reductionTargets(simd::Pair over, const RatioStep& step) noexcept {
-    const double knee = step.kneeWidth;
-    simd::Pair kneeValue = simd::choose(over >= knee / 2.0, over, simd::splat(0.0));
-    const simd::Mask inside = over > -knee / 2.0 && over < knee / 2.0;
-    // The mask's sign bits: tested as lanes, GCC takes them through general registers.
-    if (simd::anyOf(inside)) {
-        const simd::Pair t = over + knee / 2.0;
-        kneeValue = simd::select(inside, t * t / (2.0 * knee), kneeValue);
-    }
-    const simd::Pair reduction = (step.ratio - 1.0) * kneeValue;
-    // 48 < reduction ? 48 : reduction, lane by lane: min(reduction, 48) in one step.
-    return simd::min(simd::splat(48.0), reduction);
-}
-
 } // namespace
 
 Engine::Engine() = default;

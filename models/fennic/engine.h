@@ -8,50 +8,16 @@
 // substep to substep (detector, logarithm, gain computer, exponential, gain, the next
 // detector); both channels run it side by side in vector lanes.
 
+#include "engine/engine_contract.h"
 #include "engine/exp10.h"
 #include "engine/frame.h"
+#include "gain_computer.h"
 #include "model.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace classic {
-
-// One row of the ratio step table, indexed by the Ratio step.
-struct RatioStep {
-    double ratio;     // R; the gain computer's slope above the knee is R - 1
-    double kneeWidth; // W, dB
-    double drive;     // input-stage drive k1
-    bool saturate;    // the extra "All Buttons" stage
-};
-inline constexpr RatioStep ratioSteps[5] = {
-    {4, 3, 0.7, false},  // "4:1"
-    {8, 3, 0.7, false},  // "8:1"
-    {12, 3, 0.7, false}, // "12:1"
-    {20, 3, 0.7, false}, // "20:1"
-    {20, 9, 1.4, true},  // "All Buttons"
-};
-// Threshold T = -20 + 1.1 x dB is computed from the step x, not tabled.
-inline double thresholdDecibels(unsigned step) noexcept {
-    return -20.0 + 1.1 * step;
-}
-
-// The gain computer: the reduction in dB it aims at for a detected level `over` dB above the
-// threshold, through a soft knee of the step's width. The factor is R - 1, not 1 - 1/R: the
-// detector hears the reduced signal, so the loop as a whole compresses R:1.
-inline double reductionTarget(double over, const RatioStep& step) noexcept {
-    const double knee = step.kneeWidth;
-    double kneeValue;
-    if (over <= -knee / 2.0) {
-        kneeValue = 0;
-    } else if (over >= knee / 2.0) {
-        kneeValue = over;
-    } else {
-        const double t = over + knee / 2.0;
-        kneeValue = t * t / (2.0 * knee);
-    }
-    return std::min((step.ratio - 1.0) * kneeValue, 48.0);
-}
 
 class Engine {
 public:
@@ -73,15 +39,11 @@ public:
     // The detector envelope of a channel (linear amplitude), for inspection.
     double envelope(unsigned channel) const noexcept { return envelopes[channel]; }
 
-private:
-    // The frame drives the substeps through these hooks. There is no coefficient block: the
-    // frame's update runs every substep (period 1) and `configure` is this model's substep
-    // values, the ratio step's from the targets, the gains' and times' from the smoothed
-    // values.
-    template <class Model> friend Stereo tickFrame(Model&, double, double, unsigned) noexcept;
-    template <class Model>
-    friend void renderRecorded(Model&, const float* const[2], float* const[2], unsigned,
-                               unsigned) noexcept;
+    // The frame drives the substeps through these hooks (FrameHooks, RecordedHooks and the
+    // optional ones in engine_contract.h): tickFrame and renderRecorded call them, nothing
+    // else. There is no coefficient block: the frame's update runs every substep (period 1)
+    // and `configure` is this model's substep values, the ratio step's from the targets, the
+    // gains' and times' from the smoothed values. [render thread]
     [[gnu::always_inline]] inline void configure() noexcept;
     // With the smoothed values standing still, configure gives what it gave last: it reads
     // only them and the targets, and the substep counter not at all.
@@ -121,6 +83,16 @@ private:
     // left, right per substep, in place. One out-of-line loop, so that the gain cell's
     // exponentials and logarithm are inlined into it once.
     void section(const Substep* values, unsigned stride, double* y, unsigned steps) noexcept;
+    // The hooks of one substep as tickFrame calls them: the same gain cell with the substep
+    // values as the members hold them.
+    double firstHalf(unsigned channel, double y) noexcept {
+        pending[channel] = y;
+        return y;
+    }
+    void between() noexcept;
+    double secondHalf(unsigned channel, double) noexcept { return pending[channel]; }
+
+private:
     template <unsigned stride>
     [[gnu::always_inline]] inline void sectionOf(const Substep* values, double* y,
                                                  unsigned steps) noexcept;
@@ -135,12 +107,6 @@ private:
     // for the output stage.
     [[gnu::always_inline]] inline simd::Pair cell(const Substep& now, Cell& state,
                                                   simd::Pair y) const noexcept;
-    double firstHalf(unsigned channel, double y) noexcept {
-        pending[channel] = y;
-        return y;
-    }
-    void between() noexcept;
-    double secondHalf(unsigned channel, double) noexcept { return pending[channel]; }
 
     // A value that is a pure function of one smoothed parameter, recomputed only when the
     // parameter moves: once the smoothers settle the powers cost nothing.
@@ -171,5 +137,13 @@ private:
     Remembered attackCoefficient;
     unsigned attackCoefficientStep = ~0u;
 };
+
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(FrameHooks<Engine>);
+static_assert(RecordedHooks<Engine>);
+static_assert(OffersRecordedSection<Engine>);
+static_assert(UpdateHoldsWhenSettled<Engine>);
 
 } // namespace classic

@@ -46,4 +46,11 @@ public:
     double programMemory(unsigned channel) const noexcept { return cell.channel[channel].memory; }
 };
 
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(StretchHooks<Engine>);
+static_assert(OffersSection<Engine>);
+static_assert(OffersSectionBeside<Engine>);
+
 } // namespace classic

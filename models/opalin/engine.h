@@ -4,8 +4,7 @@
 // 5 dB with Limit), and a reduction that recovers in two stages: the 60 ms release never takes
 // it below 65 % of an optical memory that rises with 0.45 s and falls with 2.5 s.
 //
-// The coefficient block is the engine's own, no entry point: it runs at the end of reset and
-// from the tick every 64 substeps.
+// The coefficient block runs at the end of reset and every 64 substeps of tick and render.
 
 #include "leveling_engine.h"
 #include "model.h"
@@ -41,15 +40,14 @@ public:
     // The slow stage of the cell. [render thread]
     double opticalMemory(unsigned channel) const noexcept { return cell.channel[channel].memory; }
 
-private:
-    friend class LevelingEngine<Engine, opalinMember, parameterCount>;
-    template <class E> friend Stereo tickFrame(E&, double, double, unsigned) noexcept;
-    template <class E>
-    friend void renderStretches(E&, const float* const[2], float* const[2], unsigned,
-                                unsigned) noexcept;
-
-    // The coefficient block: current values, except Limit, read as its target.
+    // [render thread] The coefficient block: current values, except Limit, read as its target.
     void configure() noexcept;
 };
+
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(StretchHooks<Engine>);
+static_assert(OffersSection<Engine>);
 
 } // namespace classic

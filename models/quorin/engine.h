@@ -4,6 +4,7 @@
 // coefficient block turns the smoothed values (the switches included, so Pad, "3:1 Tap" and
 // Polarity fade rather than click) into the gains and stage constants.
 
+#include "engine/engine_contract.h"
 #include "engine/frame.h"
 #include "model.h"
 
@@ -31,18 +32,19 @@ public:
     void render(const float* const in[2], float* const out[2], unsigned frames,
                 unsigned channels) noexcept;
 
-private:
-    // The frame's substep hooks. The coefficient block is no part of the engine's interface:
-    // it runs at the end of reset and every update period inside tick, and nowhere else.
-    template <class Model> friend Stereo tickFrame(Model&, double, double, unsigned) noexcept;
-    template <class Model>
-    friend void renderStretches(Model&, const float* const[2], float* const[2], unsigned,
-                                unsigned) noexcept;
+    // The frame's substep hooks (FrameHooks in engine_contract.h): tickFrame and
+    // renderStretches call them, nothing else. The coefficient block runs at the end of reset
+    // and every update period inside tick and render. [render thread]
     void configure() noexcept;
     // No model section: the input stage feeds the output stage directly.
     double firstHalf(unsigned, double y) noexcept { return y; }
     void between() noexcept {}
     double secondHalf(unsigned, double y) noexcept { return y; }
 };
+
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(StretchHooks<Engine>);
 
 } // namespace classic

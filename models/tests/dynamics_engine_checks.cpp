@@ -5,7 +5,7 @@
 // - sample for sample equal to the plain reference, at every factory preset, through
 //   parameter moves, a reset, hostile samples and both channel counts;
 // - bounded, finite output and a reduction within [0, 48] dB for full-scale, DC, NaN and
-//   infinite inputs at every factory preset;
+//   infinite inputs at every factory preset, non-finite samples processed as silence;
 // - mono gives equal reductions; silence gives silence and no reduction; the tick allocates
 //   nothing; two resets leave the same state.
 
@@ -196,10 +196,16 @@ TEST(DynamicsEngine, BoundedAndFiniteForHostileInputsAtEveryPreset) {
     for (const auto& preset : factoryPresets()) {
         for (const Hostile& input : hostileInputs) {
             auto engine = preparedEngine(preset.values);
+            // The same input with each non-finite sample as silence, as the frame takes it in:
+            // the output stage's sanitising would keep the output finite on its own.
+            auto silenced = preparedEngine(preset.values);
+            const auto finiteOrSilence = [](double v) { return std::isfinite(v) ? v : 0.0; };
             double largest = 0;
             for (std::size_t i = 0; i < 9600; ++i) {
                 const double x = input.sample(i);
                 const classic::Stereo out = engine->tick(x, -x, 2);
+                ASSERT_EQ(out, silenced->tick(finiteOrSilence(x), finiteOrSilence(-x), 2))
+                    << preset.name << ", " << input.what << ", frame " << i;
                 ASSERT_TRUE(std::isfinite(out.first) && std::isfinite(out.second))
                     << preset.name << ", " << input.what << ", frame " << i;
                 largest =

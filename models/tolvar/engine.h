@@ -5,6 +5,7 @@
 // shelves glide toward each new coefficient set with a 3 ms time constant.
 
 #include "biquad.h"
+#include "engine/engine_contract.h"
 #include "engine/frame.h"
 #include "model.h"
 
@@ -52,12 +53,13 @@ public:
     void render(const float* const in[2], float* const out[2], unsigned frames,
                 unsigned channels) noexcept;
 
-    // Hooks of the frame's substep (called by tickFrame).
+    // Hooks of the frame's substep (FrameHooks in engine_contract.h; called by tickFrame and
+    // renderStretches).
     double firstHalf(unsigned channel, double y) noexcept;
     void between() noexcept {}
     double secondHalf(unsigned, double y) noexcept { return y; }
-    // The hooks of steps substeps at once (called by renderStretches): y holds left, right per
-    // substep; both channels' shelves side by side.
+    // The hooks of steps substeps at once (OffersSection; called by renderStretches): y holds
+    // left, right per substep; both channels' shelves side by side.
     void section(double* y, unsigned steps) noexcept;
 
     // Shelf coefficients as they stand (current) and as the last block computed them (target).
@@ -87,5 +89,11 @@ private:
 
     void glideShelves() noexcept;
 };
+
+// The contract this engine meets (engine/engine_contract.h): a hook misspelt, or of another
+// signature, fails the build here, by name.
+static_assert(UnitEngine<Engine>);
+static_assert(StretchHooks<Engine>);
+static_assert(OffersSection<Engine>);
 
 } // namespace classic

@@ -5,21 +5,12 @@
 // path with the Parallel Mix and Bypass crossfades, and the level meters.
 //
 // A model's `classic::Engine` holds a `Frame<N>` and fills its slots: the coefficient block
-// (`configure`) and its period, the stage constants, the model section, the gains. Most models
-// let `tickFrame` drive the substeps through hooks on their engine:
-//
-//     void configure();                          // coefficient block
-//     double firstHalf(unsigned channel, double y);   // after the input stage
-//     void between();                            // shared work of both channels
-//     double secondHalf(unsigned channel, double y);  // before the output stage
-//
-// A model whose substep differs (its own detector placement, its own input law) writes its own
-// tick from the same pieces, in the same order. A model may also offer
-//
-//     void render(const float* const in[2], float* const out[2], unsigned frames,
-//                 unsigned channels);   // the same results as tick, frame by frame
-//
-// which the unit then calls per segment instead of tick; render_frames.h has two shapes of it.
+// (`configure`) and its period, the stage constants, the model section, the gains. Every model
+// so far lets `tickFrame` drive the substeps through hooks on its engine (FrameHooks in
+// engine_contract.h, which declares every hook the frame and the unit call); a model whose
+// substep differed (its own detector placement, its own input law) would write its own tick
+// from the same pieces, in the same order. Every engine also renders many frames at once, with
+// tick's results frame by frame: render_frames.h has two shapes of that.
 //
 // Nothing here allocates, locks or calls the system; all state is fixed-size.
 

@@ -1,8 +1,8 @@
 #pragma once
 // Many host frames through the frame and the model's hooks, with the results of tickFrame
-// frame by frame, bit for bit, in shapes that keep the processor busy. A model opts in by
-// offering render() and calling one of these; its hooks and configure must be reachable here.
-// The rings end exactly as tickFrame leaves them, so either can be mixed with tick freely.
+// frame by frame, bit for bit, in shapes that keep the processor busy. Every model's render()
+// calls one of these; the hooks each takes are declared in engine_contract.h. The rings end
+// exactly as tickFrame leaves them, so either can be mixed with tick freely.
 //
 // Both shapes take the filter sums, long chains of dependent additions, out of the substep
 // loop (Stretch, below, with filter_sums.h): a stretch's inputs are sanitised and fed to the dry
@@ -22,13 +22,12 @@
 // decimation, crossfades and meters. Each state variable sees exactly the operations tickFrame
 // gives it, in the same order. What a model must allow: its hooks read only targets and what
 // its coefficient block computed, never the smoothed values (the smoothing of a stretch runs
-// ahead of the audio), and its update period is a multiple of the oversampling (otherwise the
-// frames go through tick). A model may take a stretch's hooks in one call instead,
-//
-//     void section(double* y, unsigned steps);   // y: left, right per substep, in place
-//
-// doing for each substep in turn exactly what firstHalf, between and secondHalf would.
+// ahead of the audio), and its update period is a constant of whole frames (StretchHooks). A
+// model may take a stretch's hooks in one call instead (OffersSection), and a model whose
+// section is one chain from substep to substep may run the output stages beside it
+// (OffersSectionBeside).
 
+#include "engine/engine_contract.h"
 #include "engine/filter_sums.h"
 #include "engine/frame.h"
 
@@ -136,41 +135,14 @@ struct Stretch {
     }
 };
 
-// The output stages of substep s, for a model section that calls it once per substep in
-// order, each when its y is final, beside its own chain of dependent steps:
-//
-//     template <class Beside> void section(double* y, unsigned steps, Beside&& beside);
-template <class F> struct WetBeside {
-    const F& frame;
-    WetFilters& filters;
-    const double* y;
-    double* z;
-    const ShimmerDrive* drive;
-
-    void operator()(unsigned s) const noexcept {
-        simd::store(z + 2 * s, frame.wetStep(filters, simd::load(y + 2 * s), drive[s]));
-    }
-};
-
 // [render thread] frames host frames from in[0], in[1] into out[0], out[1] (channels 1: in[1]
 // and out[1] are ignored and may be null).
-template <class Engine>
+template <StretchHooks Engine>
 void renderStretches(Engine& engine, const float* const in[2], float* const out[2], unsigned frames,
                      unsigned channels) noexcept {
     auto& f = engine.frame;
-    const unsigned period = f.layout.updatePeriod;
+    constexpr unsigned period = Engine::updatePeriod; // whole frames; the layout carries it too
     static_assert(Stretch::maximumSteps <= maximumBatch, "a stretch's stages go through at once");
-
-    if (period % oversampling != 0) {
-        for (unsigned i = 0; i < frames; ++i) {
-            const Stereo s = engine.tick(in[0][i], channels == 1 ? in[0][i] : in[1][i], channels);
-            out[0][i] = static_cast<float>(s.first);
-            if (channels == 2) {
-                out[1][i] = static_cast<float>(s.second);
-            }
-        }
-        return;
-    }
 
     Stretch stretch;
     stretch.load(f);
@@ -205,12 +177,12 @@ void renderStretches(Engine& engine, const float* const in[2], float* const out[
         // 5. The model section: the whole stretch at once if the model offers it, the output
         // stages beside it substep by substep if it takes them.
         double* y = stretch.y;
-        using Beside = WetBeside<std::remove_reference_t<decltype(f)>>;
-        if constexpr (requires(Beside beside) { engine.section(y, steps, beside); }) {
+        if constexpr (OffersSectionBeside<Engine>) {
             WetFilters filters = f.loadWetFilters();
+            using Beside = WetBeside<decltype(Engine::frame)>;
             engine.section(y, steps, Beside{f, filters, y, stretch.z, stretch.drive});
             f.storeWetFilters(filters);
-        } else if constexpr (requires { engine.section(y, steps); }) {
+        } else if constexpr (OffersSection<Engine>) {
             engine.section(y, steps);
         } else {
             for (unsigned s = 0; s < steps; ++s) {
@@ -225,7 +197,7 @@ void renderStretches(Engine& engine, const float* const in[2], float* const out[
         }
 
         // 6. Output stages, likewise batched, unless they ran beside the section.
-        if constexpr (!requires(Beside beside) { engine.section(y, steps, beside); }) {
+        if constexpr (!OffersSectionBeside<Engine>) {
             f.wetStages(y, stretch.z, steps, stretch.drive);
         }
 
@@ -247,44 +219,27 @@ void renderStretches(Engine& engine, const float* const in[2], float* const out[
 // (keepStageValues) and the model's (keepSubstep); then the input stages of the whole stretch
 // in one batch, the model's hooks substep by substep with their substep's values, the output
 // stages in one batch, and decimation, crossfades and meters. Each state variable sees
-// exactly the operations tickFrame gives it, in the same order. What a model must offer:
-//
-//     void keepSubstep(Substep&) const;   // what its hooks read of its update, after it ran
-//     double firstHalf(const Substep&, unsigned channel, double y);
-//     void between(const Substep&);
-//     double secondHalf(const Substep&, unsigned channel, double y);
-//
-// and its update must read nothing the hooks write. A model whose update, once the frame is
-// settled (smoothing changes nothing), gives the same values at every substep may say so:
-//
-//     static constexpr bool updateHoldsWhenSettled = true;
-//
-// A stretch that starts settled then runs the update once, and its stages and hooks all take
-// that one substep's values (the frame's constant-value stage paths). A model may take a
-// stretch's hooks in one call instead,
-//
-//     void section(const Substep* values, unsigned stride, double* y, unsigned steps);
-//
-// doing for each substep s in turn exactly what firstHalf, between and secondHalf would with
-// values[s * stride] (y: left, right per substep, in place).
+// exactly the operations tickFrame gives it, in the same order. What a model must offer is
+// RecordedHooks, and its update must read nothing the hooks write. A model whose update, once
+// the frame is settled, gives the same values at every substep may say so
+// (UpdateHoldsWhenSettled): a stretch that starts settled then runs the update once, and its
+// stages and hooks all take that one substep's values (the frame's constant-value stage
+// paths). A model may take a stretch's hooks in one call instead (OffersRecordedSection).
 //
 // [render thread] frames host frames from in[0], in[1] into out[0], out[1] (channels 1: in[1]
 // and out[1] are ignored and may be null).
-template <class Engine>
+template <RecordedHooks Engine>
 void renderRecorded(Engine& engine, const float* const in[2], float* const out[2], unsigned frames,
                     unsigned channels) noexcept {
     auto& f = engine.frame;
     static_assert(Stretch::maximumSteps <= maximumBatch, "a stretch's stages go through at once");
     StageValues stages[Stretch::maximumSteps];
     typename Engine::Substep model[Stretch::maximumSteps];
-    bool holds = false;
-    if constexpr (requires { Engine::updateHoldsWhenSettled; }) {
-        holds = Engine::updateHoldsWhenSettled;
-    }
+    constexpr bool holds = UpdateHoldsWhenSettled<Engine>;
 
     // The hooks of every substep, substep s with the values of model[s * stride].
     const auto hooks = [&engine, &model](double* y, unsigned steps, auto stride) noexcept {
-        if constexpr (requires { engine.section(model, 0u, y, steps); }) {
+        if constexpr (OffersRecordedSection<Engine>) {
             engine.section(model, decltype(stride)::value, y, steps);
         } else {
             for (unsigned s = 0; s < steps; ++s) {

@@ -2,6 +2,7 @@
 
 #include "processor/processor.h"
 
+#include "engine/engine_contract.h"
 #include "engine/simd/flush_denormals.h"
 #include "presets/factory_preset.h"
 
@@ -17,28 +18,14 @@ float decibels(double x) noexcept {
     return static_cast<float>(std::max(20.0 * std::log10(std::max(x, 1e-12)), -100.0));
 }
 
-// Frames [begin, end) through the engine: its many-frame render where it offers one (the same
-// results as tick frame by frame), else tick by tick. Mono passes the sample twice.
-template <class Engine>
+// Frames [begin, end) through the engine's many-frame render (channels 1: in[1] and out[1]
+// unused).
+template <classic::UnitEngine Engine>
 void renderSegment(Engine& engine, const float* const in[2], float* const out[2], unsigned begin,
                    unsigned end, UInt32 channels) noexcept {
-    if constexpr (requires(const float* const* i, float* const* o) {
-                      engine.render(i, o, 0u, 2u);
-                  }) {
-        const float* segmentIn[2] = {in[0] + begin, channels == 2 ? in[1] + begin : nullptr};
-        float* segmentOut[2] = {out[0] + begin, channels == 2 ? out[1] + begin : nullptr};
-        engine.render(segmentIn, segmentOut, end - begin, channels);
-    } else if (channels == 2) {
-        for (unsigned i = begin; i < end; ++i) {
-            const classic::Stereo y = engine.tick(in[0][i], in[1][i], 2);
-            out[0][i] = static_cast<float>(y.first);
-            out[1][i] = static_cast<float>(y.second);
-        }
-    } else {
-        for (unsigned i = begin; i < end; ++i) {
-            out[0][i] = static_cast<float>(engine.tick(in[0][i], in[0][i], 1).first);
-        }
-    }
+    const float* segmentIn[2] = {in[0] + begin, channels == 2 ? in[1] + begin : nullptr};
+    float* segmentOut[2] = {out[0] + begin, channels == 2 ? out[1] + begin : nullptr};
+    engine.render(segmentIn, segmentOut, end - begin, channels);
 }
 
 } // namespace

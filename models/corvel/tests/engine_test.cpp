@@ -177,8 +177,13 @@ TEST(CorvelEngine, BoundedAndFiniteForHostileInputsAtEveryPreset) {
         for (const checks::Hostile& input : checks::hostileInputs(4000)) {
             SCOPED_TRACE(std::string(preset.name) + ", " + input.name);
             auto engine = prepared<Engine>(preset.values, 44100);
+            auto silenced = prepared<Engine>(preset.values, 44100);
             for (double s : input.samples) {
                 const auto [l, r] = engine->tick(s, 0.5 * s, 2);
+                const classic::Stereo y =
+                    silenced->tick(checks::finiteOrSilence(s), checks::finiteOrSilence(0.5 * s), 2);
+                ASSERT_EQ(l, y.first);
+                ASSERT_EQ(r, y.second);
                 ASSERT_TRUE(std::isfinite(l) && std::isfinite(r));
                 ASSERT_LT(std::fabs(l), 16.0);
                 ASSERT_LT(std::fabs(r), 16.0);

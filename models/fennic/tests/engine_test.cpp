@@ -27,19 +27,81 @@ double stageAtDc(double x, double drive) {
     return (classic::tanhScalar(drive * (x + w) + 0.014) - t) / (drive * (1 - t * t)) - w;
 }
 
-TEST(FennicGainComputer, KneeAndThresholdAtTheDefaults) {
-    const classic::RatioStep& fourToOne = classic::ratioSteps[0];
+// The gain computer written out branch by branch, one level at a time: the oracle for the lanes
+// the engine runs, and for the loop's resting point below.
+double reductionTarget(double over, const classic::RatioStep& step) {
+    const double knee = step.kneeWidth;
+    double kneeValue;
+    if (over <= -knee / 2.0) {
+        kneeValue = 0;
+    } else if (over >= knee / 2.0) {
+        kneeValue = over;
+    } else {
+        const double t = over + knee / 2.0;
+        kneeValue = t * t / (2.0 * knee);
+    }
+    return std::min((step.ratio - 1.0) * kneeValue, 48.0);
+}
+
+TEST(FennicGainComputer, KneeThresholdAndCapInEitherLane) {
     EXPECT_EQ(classic::thresholdDecibels(0), -20.0);
-    EXPECT_EQ(classic::reductionTarget(-1.5, fourToOne), 0.0);
-    EXPECT_EQ(classic::reductionTarget(-3.0, fourToOne), 0.0);
-    EXPECT_DOUBLE_EQ(classic::reductionTarget(0.0, fourToOne), 3 * 0.375); // 1.5^2 / 6
-    EXPECT_DOUBLE_EQ(classic::reductionTarget(1.5, fourToOne), 3 * 1.5);
-    EXPECT_DOUBLE_EQ(classic::reductionTarget(10.0, fourToOne), 30.0);
-    EXPECT_EQ(classic::reductionTarget(20.0, fourToOne), 48.0); // capped
-    const classic::RatioStep& allButtons = classic::ratioSteps[4];
     EXPECT_DOUBLE_EQ(classic::thresholdDecibels(4), -15.6);
-    EXPECT_EQ(classic::reductionTarget(-4.5, allButtons), 0.0);
-    EXPECT_DOUBLE_EQ(classic::reductionTarget(0.0, allButtons), 19 * 4.5 * 4.5 / 18);
+    struct Case {
+        unsigned step;
+        double over;
+        double reduction;
+    };
+    // Below, at the edges of, inside and above the knee (3 dB wide at 4:1, 9 dB with "All
+    // Buttons"), and at the 48 dB cap.
+    const Case cases[] = {
+        {0, -10.0, 0.0},
+        {0, -1.5, 0.0},
+        {0, -0.75, 3 * 0.75 * 0.75 / 6},
+        {0, 0.0, 3 * 1.5 * 1.5 / 6},
+        {0, 1.0, 3 * 2.5 * 2.5 / 6},
+        {0, 1.5, 3 * 1.5},
+        {0, 10.0, 30.0},
+        {0, 20.0, 48.0},
+        {3, 2.0, 19 * 2.0},
+        {3, 3.0, 48.0},
+        {4, -4.5, 0.0},
+        {4, 0.0, 19 * 4.5 * 4.5 / 18},
+        {4, 1.0, 19 * 5.5 * 5.5 / 18},
+        {4, 4.4, 48.0}, // capped inside the knee
+        {4, 4.5, 48.0},
+    };
+    // Each case beside a level below, inside and above the knee, in both lanes: the knee's
+    // square taken for one lane only must leave the other lane's branch as it was.
+    for (const Case& c : cases) {
+        const classic::RatioStep& step = classic::ratioSteps[c.step];
+        for (const double partner : {-30.0, 0.25, 30.0}) {
+            SCOPED_TRACE(std::to_string(c.step) + ": " + std::to_string(c.over) + " beside " +
+                         std::to_string(partner));
+            const double other = reductionTarget(partner, step);
+            const classic::simd::Pair left =
+                classic::reductionTargets(classic::simd::Pair{c.over, partner}, step);
+            EXPECT_NEAR(left[0], c.reduction, 1e-12);
+            EXPECT_EQ(left[1], other);
+            const classic::simd::Pair right =
+                classic::reductionTargets(classic::simd::Pair{partner, c.over}, step);
+            EXPECT_EQ(right[0], other);
+            EXPECT_NEAR(right[1], c.reduction, 1e-12);
+        }
+    }
+}
+
+TEST(FennicGainComputer, LanesGiveTheBranchesBitForBit) {
+    for (unsigned x = 0; x < 5; ++x) {
+        const classic::RatioStep& step = classic::ratioSteps[x];
+        for (int i = -3000; i <= 6000; ++i) {
+            const double over = 0.01 * i + 0.003;
+            const double beside = -0.007 * i;
+            const classic::simd::Pair lanes =
+                classic::reductionTargets(classic::simd::Pair{over, beside}, step);
+            ASSERT_EQ(lanes[0], reductionTarget(over, step)) << x << " " << over;
+            ASSERT_EQ(lanes[1], reductionTarget(beside, step)) << x << " " << beside;
+        }
+    }
 }
 
 // The loop's resting point for a constant input: G = target(Ly - G - T), Ly being the level
@@ -50,7 +112,7 @@ double restingReduction(double ly, unsigned step) {
     for (int i = 0; i < 100; ++i) {
         const double g = 0.5 * (low + high);
         const double over = ly - g - classic::thresholdDecibels(step);
-        (classic::reductionTarget(over, classic::ratioSteps[step]) > g ? low : high) = g;
+        (reductionTarget(over, classic::ratioSteps[step]) > g ? low : high) = g;
     }
     return low;
 }
@@ -227,8 +289,13 @@ TEST(FennicEngine, GainReductionStaysWithinItsRangeAndOutputsStayBounded) {
             v[param::input] = 48; // the loudest the unit allows
             for (const Values& values : {preset.values, v}) {
                 auto engine = prepared<Engine>(values, 44100);
+                auto silenced = prepared<Engine>(values, 44100);
                 for (double s : input.samples) {
                     const auto [l, r] = engine->tick(s, -0.5 * s, 2);
+                    const classic::Stereo y = silenced->tick(checks::finiteOrSilence(s),
+                                                             checks::finiteOrSilence(-0.5 * s), 2);
+                    ASSERT_EQ(l, y.first);
+                    ASSERT_EQ(r, y.second);
                     ASSERT_TRUE(std::isfinite(l) && std::isfinite(r));
                     ASSERT_LT(std::fabs(l), 16.0);
                     ASSERT_LT(std::fabs(r), 16.0);

@@ -268,8 +268,14 @@ TEST(QuorinEngine, BoundedAndFiniteForHostileInputsAtEveryPreset) {
             SCOPED_TRACE(std::string(preset.name) + ", " + input.name);
             auto engine = std::make_unique<Engine>();
             engine->prepare(96000, preset.values.data());
+            auto silenced = std::make_unique<Engine>();
+            silenced->prepare(96000, preset.values.data());
             for (double s : input.samples) {
                 const auto [l, r] = engine->tick(s, -s, 2);
+                const classic::Stereo y =
+                    silenced->tick(checks::finiteOrSilence(s), checks::finiteOrSilence(-s), 2);
+                ASSERT_EQ(l, y.first);
+                ASSERT_EQ(r, y.second);
                 ASSERT_TRUE(std::isfinite(l) && std::isfinite(r));
                 ASSERT_LT(std::fabs(l), 16.0);
                 ASSERT_LT(std::fabs(r), 16.0);
@@ -278,13 +284,23 @@ TEST(QuorinEngine, BoundedAndFiniteForHostileInputsAtEveryPreset) {
     }
 }
 
+// Mono, the sample passed twice: the left result, twice. Shimmer's noise, seeded apart for
+// each channel, makes the right channel's own result differ from the left one.
 TEST(QuorinEngine, MonoReturnsTheLeftResultTwice) {
-    auto engine = std::make_unique<Engine>();
-    engine->prepare(48000, defaults().data());
+    const Values values = with({{param::shimmer, 100}});
+    auto mono = std::make_unique<Engine>();
+    mono->prepare(48000, values.data());
+    auto stereo = std::make_unique<Engine>();
+    stereo->prepare(48000, values.data());
+    unsigned apart = 0;
     for (double s : checks::testSignal(500, 0.3, 3)) {
-        const auto [l, r] = engine->tick(s, s, 1);
-        EXPECT_EQ(l, r);
+        const auto [l, r] = mono->tick(s, s, 1);
+        const classic::Stereo both = stereo->tick(s, s, 2);
+        ASSERT_EQ(l, both.first);
+        ASSERT_EQ(r, l);
+        apart += both.second != both.first ? 1 : 0;
     }
+    EXPECT_GT(apart, 400u) << "the channels' own results differ";
 }
 
 // The many-frame render path gives tick's results bit for bit, block sizes around its run of

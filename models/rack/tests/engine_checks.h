@@ -84,6 +84,14 @@ inline double decibels(double ratio) {
     return 20.0 * std::log10(ratio);
 }
 
+// A sample as the frame takes it in: a non-finite one is processed as silence. (An engine fed
+// the hostile inputs below gives what one fed them through this gives, bit for bit: the output
+// stage's own sanitising keeps the output finite whatever reaches the filters, so finite output
+// alone would not show that the non-finite samples never did.)
+inline double finiteOrSilence(double x) {
+    return std::isfinite(x) ? x : 0.0;
+}
+
 // The inputs every engine must survive: full scale (square and noise), DC, NaN, infinities.
 struct Hostile {
     const char* name;

@@ -1,6 +1,8 @@
 // The frame on its own, with a probe model: the order of the hooks in a substep, the
-// coefficient period, the filters' design and latency, the crossfades and the meters.
+// coefficient period, the filters' design and latency, the crossfades and the meters; and what
+// the engine contract takes for a hook.
 
+#include "engine/engine_contract.h"
 #include "engine/frame.h"
 #include "engine/render_frames.h"
 
@@ -211,19 +213,21 @@ TEST(Frame, ShimmerNoiseRunsAtZeroPercentSoTheSequenceNeverStalls) {
 // A model with state in every slot, for the many-frame paths: a coefficient block that reads
 // the smoothed values, a one-pole per channel, a shared envelope, a gain from it.
 struct Busy {
+    static constexpr unsigned updatePeriod = 16;
+
     classic::Frame<4> frame;
     double pole[2] = {};
     double envelope = 0;
     double coefficient = 0;
 
-    Busy() { frame.layout = {rows, 0, 1, 2, 16}; }
+    Busy() { frame.layout = {rows, 0, 1, 2, updatePeriod}; }
     void prepare(double rate, const float* values) {
         frame.prepare(rate, frame.layout);
         frame.reset(values);
         pole[0] = pole[1] = envelope = 0;
         configure();
     }
-    void configure() {
+    void configure() noexcept {
         const double v = frame.current[3];
         frame.inputGain = std::pow(10.0, v / 20.0);
         frame.outputGain = 1.0 - 0.02 * v;
@@ -231,13 +235,13 @@ struct Busy {
         frame.output.set(0.5, 0.02);
         coefficient = 0.1 + 0.005 * (v + 10);
     }
-    double firstHalf(unsigned c, double y) {
+    double firstHalf(unsigned c, double y) noexcept {
         pole[c] += coefficient * (y - pole[c]);
         return y - 0.5 * pole[c];
     }
-    void between() { envelope = 0.999 * envelope + 0.001 * std::fabs(pole[0] - pole[1]); }
-    double secondHalf(unsigned, double y) { return y * (1.0 - envelope); }
-    classic::Stereo tick(double l, double r, unsigned channels) {
+    void between() noexcept { envelope = 0.999 * envelope + 0.001 * std::fabs(pole[0] - pole[1]); }
+    double secondHalf(unsigned, double y) noexcept { return y * (1.0 - envelope); }
+    classic::Stereo tick(double l, double r, unsigned channels) noexcept {
         return classic::tickFrame(*this, l, r, channels);
     }
 };
@@ -284,5 +288,47 @@ TEST(Frame, ManyFramePathsEqualTickBitForBit) {
         }
     }
 }
+
+// The contract takes a hook by its exact name and signature only: a near miss is no hook, so
+// a model's static_assert fails on it instead of the frame taking another path.
+struct Hooks {
+    static constexpr unsigned updatePeriod = 64;
+    void configure() noexcept {}
+    double firstHalf(unsigned, double y) noexcept { return y; }
+    void between() noexcept {}
+    double secondHalf(unsigned, double y) noexcept { return y; }
+};
+struct PeriodInsideAFrame : Hooks {
+    static constexpr unsigned updatePeriod = 62;
+};
+struct HalfOfFloats : Hooks {
+    double firstHalf(unsigned, float y) noexcept { return y; }
+};
+struct Section : Hooks {
+    void section(double*, unsigned) noexcept {}
+};
+struct SectionOfFloats : Hooks {
+    void section(float*, unsigned) noexcept {}
+};
+struct SectionThatMayThrow : Hooks {
+    void section(double*, unsigned) {}
+};
+struct Holds : Hooks {
+    static constexpr bool updateHoldsWhenSettled = true;
+};
+struct DoesNotHold : Hooks {
+    static constexpr bool updateHoldsWhenSettled = false;
+};
+struct HoldsMisspelt : Hooks {
+    [[maybe_unused]] static constexpr bool updateHoldWhenSettled = true; // as misspelt
+};
+static_assert(classic::StretchHooks<Hooks> && classic::StretchHooks<Busy>);
+static_assert(!classic::StretchHooks<PeriodInsideAFrame> && !classic::StretchHooks<HalfOfFloats>);
+static_assert(classic::OffersSection<Section> && !classic::OffersSection<Hooks>);
+static_assert(!classic::OffersSection<SectionOfFloats> &&
+              !classic::OffersSection<SectionThatMayThrow>);
+static_assert(classic::UpdateHoldsWhenSettled<Holds> && !classic::UpdateHoldsWhenSettled<Hooks>);
+static_assert(!classic::UpdateHoldsWhenSettled<DoesNotHold> &&
+              !classic::UpdateHoldsWhenSettled<HoldsMisspelt>);
 
 } // namespace
