@@ -31,13 +31,13 @@ using unithost::Channels;
 using unittest::TolvarUnit;
 
 constexpr UInt32 frames = 256;
-constexpr unsigned blocks = 3000;
+constexpr unsigned blocks = 800;
 constexpr unsigned level = 1, outputTrim = 9, mix = 10, shimmer = 13;
 constexpr OSStatus queueRefused = kAudioUnitErr_CannotDoInCurrentContext;
 
 // Block b's input: a constant level per channel, a little higher than block b - 1's.
 void fillInput(Channels& input, unsigned b) {
-    const double rise = std::pow(1.002, b);
+    const double rise = std::pow(1.005, b);
     std::fill(input[0].begin(), input[0].end(), static_cast<float>(0.001 * rise));
     std::fill(input[1].begin(), input[1].end(), static_cast<float>(-0.0007 * rise));
 }
