@@ -74,6 +74,8 @@ TEST(EditorConcurrency, PollEditsAndPresetsWhileTheRenderThreadRenders) {
     {
         std::uint64_t position = 0; // the render thread's
         UnitEditor editor(initialisedTolvar(position));
+        const std::vector<unsigned>& dials = editor.view->mainDialIds();
+        ASSERT_FALSE(dials.empty());
         std::atomic<bool> rendering{true};
         std::atomic<unsigned> rendered{0};
         OSStatus renderStatus = noErr;
@@ -94,8 +96,6 @@ TEST(EditorConcurrency, PollEditsAndPresetsWhileTheRenderThreadRenders) {
             }
         });
 
-        const std::vector<unsigned>& dials = editor.view->mainDialIds();
-        ASSERT_FALSE(dials.empty());
         const char* const presets[] = {"Vocals/Warm Body", "Color/Tube Edge", "Start/Studio Start"};
         for (int tick = 0; tick < 120; ++tick) {
             poll();

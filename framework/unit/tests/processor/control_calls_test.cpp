@@ -17,7 +17,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -213,16 +215,16 @@ TEST_P(ControlCallsDuringRender, HostCallsAgainstTheRenderThread) {
         EXPECT_EQ(v, restoredValues[i]) << parameters[i].name;
     }
     CFHandle<CFPropertyListRef> last;
-    ASSERT_EQ(unit.copyClassInfo(last.receive()), noErr);
+    const OSStatus saved = unit.copyClassInfo(last.receive());
+    const std::optional<PresetDescription> present = unit.presentPreset();
+    rendering.store(false, std::memory_order_release);
+    render.join();
+    ASSERT_EQ(saved, noErr);
     EXPECT_TRUE(CFEqual(entry(last.get(), "data"), entry(restored.get(), "data")));
     EXPECT_TRUE(CFEqual(entry(last.get(), "name"), entry(restored.get(), "name")));
-    const std::optional<PresetDescription> present = unit.presentPreset();
     ASSERT_TRUE(present.has_value());
     EXPECT_EQ(present->number, -1);
     EXPECT_EQ(present->name, presets[1].name);
-
-    rendering.store(false, std::memory_order_release);
-    render.join();
     EXPECT_EQ(renderStatus, noErr);
     EXPECT_TRUE(finite) << "the render thread's output";
     EXPECT_EQ(fault, "");
