@@ -132,9 +132,13 @@ AAX_Result Model::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) {
         }
     }
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
-        AAX_IParameter* mirrored = mParameterManager.GetParameterByID(bindings_[i].aaxID.c_str());
-        if (mirrored != nullptr && restored[i]) {
-            mirrored->SetValueWithDouble(*restored[i]);
+        try {
+            AAX_IParameter* mirrored =
+                mParameterManager.GetParameterByID(bindings_[i].aaxID.c_str());
+            if (mirrored != nullptr && restored[i]) {
+                mirrored->SetValueWithDouble(*restored[i]);
+            }
+        } catch (...) {
         }
     }
     return AAX_SUCCESS;
