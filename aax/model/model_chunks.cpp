@@ -10,6 +10,8 @@
 #include <Foundation/NSThread.h>
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace kelvoaax {
 namespace {
@@ -118,12 +120,23 @@ AAX_Result Model::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) {
         return AAX_ERROR_UNSPECIFIED;
     }
     // The state has changed: a parameter that cannot be read back keeps its old mirror, and
-    // the restore still succeeded.
-    for (const Binding& binding : bindings_) {
+    // the restore still succeeded. Every restored value is read before any mirror changes: each
+    // change may send the render thread a snapshot in which the mirrors not yet updated still
+    // hold the old values, and the unit takes those until their own update arrives, so a value
+    // read from the unit after that would be an old one.
+    std::vector<std::optional<float>> restored(bindings_.size());
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
         try {
-            AAX_IParameter* mirrored = mParameterManager.GetParameterByID(binding.aaxID.c_str());
-            if (mirrored != nullptr) {
-                mirrored->SetValueWithDouble(backend_->get(binding.auID));
+            restored[i] = backend_->get(bindings_[i].auID);
+        } catch (...) {
+        }
+    }
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        try {
+            AAX_IParameter* mirrored =
+                mParameterManager.GetParameterByID(bindings_[i].aaxID.c_str());
+            if (mirrored != nullptr && restored[i]) {
+                mirrored->SetValueWithDouble(*restored[i]);
             }
         } catch (...) {
         }

@@ -1,5 +1,7 @@
-// Several producer threads against one consumer: every event is applied at most once, each
-// producer's events in the order it queued them, and, when no push was refused, all of them.
+// Several producer threads against one consumer. Flooding the ring: every event is applied at
+// most once, each producer's events in the order it queued them, and, when no push was refused,
+// all of them. Paced so that the ring never fills: every event is applied, exactly once, in
+// the order its producer queued it.
 
 #include "automation/automation.h"
 
@@ -83,6 +85,72 @@ TEST(AutomationConcurrency, ProducersAgainstTheRenderThread) {
     EXPECT_EQ(queued.load() + refused.load(), producers * perProducer);
     if (refused.load() == 0) {
         EXPECT_EQ(applied, producers * perProducer);
+    }
+}
+
+// Each producer keeps at most 64 events outstanding, so 4 producers never fill the 512 cells
+// and no push is refused (beyond 16 lost compare-and-swaps in a row, which these few producers
+// do not reach): nothing may be discarded, so each producer's values must arrive one after the
+// other, 1, 2, 3 and so on, none missing, none twice. Each producer queues at an offset of its
+// own, so the render splits its buffer at each.
+TEST(AutomationConcurrency, PacedProducersLoseNothing) {
+    auto automation = std::make_unique<kelvostrip::Automation<producers>>();
+    std::atomic<unsigned> refused{0};
+    std::atomic<float> arrived[producers] = {};
+    std::atomic<unsigned> running{producers};
+
+    std::vector<std::thread> threads;
+    for (unsigned p = 0; p < producers; ++p) {
+        threads.emplace_back([&, p] {
+            const std::uint32_t offset = 5 * p;
+            for (unsigned seq = 1; seq <= perProducer; ++seq) {
+                while (seq - arrived[p].load(std::memory_order_acquire) > 64) {
+                    std::this_thread::yield();
+                }
+                OSStatus status;
+                if (p % 2 == 0) {
+                    status = automation->push(kelvostrip::eventImmediate, offset, p, 0,
+                                              static_cast<float>(seq), 0);
+                } else {
+                    AudioUnitParameterEvent event{};
+                    event.parameter = p;
+                    event.eventType = kParameterEvent_Immediate;
+                    event.eventValues.immediate.bufferOffset = offset;
+                    event.eventValues.immediate.value = static_cast<float>(seq);
+                    status = automation->schedule(&event, 1, &identity);
+                }
+                if (status != noErr) {
+                    refused.fetch_add(1, std::memory_order_relaxed);
+                }
+            }
+            running.fetch_sub(1, std::memory_order_release);
+        });
+    }
+
+    float values[producers] = {};
+    bool oneAfterTheOther = true;
+    auto render = [&] {
+        automation->render(
+            64, values, &identity,
+            [&](unsigned id) {
+                oneAfterTheOther = oneAfterTheOther &&
+                                   values[id] == arrived[id].load(std::memory_order_relaxed) + 1;
+                arrived[id].store(values[id], std::memory_order_release);
+            },
+            [](unsigned, unsigned) {});
+    };
+    while (running.load(std::memory_order_acquire) > 0) {
+        render();
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    render();
+
+    EXPECT_EQ(refused.load(), 0u);
+    EXPECT_TRUE(oneAfterTheOther);
+    for (unsigned p = 0; p < producers; ++p) {
+        EXPECT_EQ(arrived[p].load(), static_cast<float>(perProducer)) << "producer " << p;
     }
 }
 
