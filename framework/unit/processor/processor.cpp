@@ -113,9 +113,14 @@ OSStatus Processor::ProcessBufferLists(AudioUnitRenderActionFlags& flags,
         return kAudioUnitErr_FormatNotSupported;
     }
 
+    // The request is taken before the values are read: a restore or a preset stores its values
+    // and then raises the request, so a block that sees the request also sees those values. Read
+    // the other way round, a restore landing between the two would reset the engine to the old
+    // values and use the request up, and the engine would glide to the restored ones.
+    const bool resetRequested = engineResetPending.exchange(false, std::memory_order_acq_rel);
     float values[parameterCount];
     snapshot(values);
-    if (engineResetPending.exchange(false, std::memory_order_acq_rel)) {
+    if (resetRequested) {
         engine.reset(values);
     }
     engine.frame.setTargets(values);
