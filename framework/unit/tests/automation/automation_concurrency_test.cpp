@@ -1,7 +1,7 @@
 // Several producer threads against one consumer. Flooding the ring: every event is applied at
 // most once, each producer's events in the order it queued them, and, when no push was refused,
-// all of them. Paced so that the ring never fills: every event is applied, exactly once, in
-// the order its producer queued it.
+// all of them. Paced so that the ring never fills, the producers taking turns: every event is
+// applied, exactly once, in the order its producer queued it.
 
 #include "automation/automation.h"
 
@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -88,25 +89,40 @@ TEST(AutomationConcurrency, ProducersAgainstTheRenderThread) {
     }
 }
 
-// Each producer keeps at most 64 events outstanding, so 4 producers never fill the 512 cells
-// and no push is refused (beyond 16 lost compare-and-swaps in a row, which these few producers
-// do not reach): nothing may be discarded, so each producer's values must arrive one after the
-// other, 1, 2, 3 and so on, none missing, none twice. Each producer queues at an offset of its
-// own, so the render splits its buffer at each.
-TEST(AutomationConcurrency, PacedProducersLoseNothing) {
+struct PacedRun {
+    unsigned refused = 0;
+    bool oneAfterTheOther = true;
+    float arrived[producers] = {};
+};
+
+// Each producer keeps at most 64 events outstanding, so 4 producers never fill the 512 cells,
+// and queues at an offset of its own, so the render splits its buffer at each. The producers
+// take turns at the ring (a test-side mutex): with four threads pushing at once, 16 lost
+// compare-and-swaps in a row come within milliseconds, and the refusal then discards every
+// producer's queued events by design (the flooding test above covers that). One at a time, no
+// push may be refused, and every event crosses from its own thread to the render thread. A
+// refusal all the same stops the run rather than leave the others waiting for events that
+// will never come.
+PacedRun runPaced() {
     auto automation = std::make_unique<kelvostrip::Automation<producers>>();
     std::atomic<unsigned> refused{0};
     std::atomic<float> arrived[producers] = {};
     std::atomic<unsigned> running{producers};
+    std::mutex turn;
 
     std::vector<std::thread> threads;
     for (unsigned p = 0; p < producers; ++p) {
         threads.emplace_back([&, p] {
             const std::uint32_t offset = 5 * p;
             for (unsigned seq = 1; seq <= perProducer; ++seq) {
-                while (seq - arrived[p].load(std::memory_order_acquire) > 64) {
+                while (seq - arrived[p].load(std::memory_order_acquire) > 64 &&
+                       refused.load(std::memory_order_relaxed) == 0) {
                     std::this_thread::yield();
                 }
+                if (refused.load(std::memory_order_relaxed) != 0) {
+                    break;
+                }
+                const std::lock_guard<std::mutex> myTurn(turn);
                 OSStatus status;
                 if (p % 2 == 0) {
                     status = automation->push(kelvostrip::eventImmediate, offset, p, 0,
@@ -127,14 +143,15 @@ TEST(AutomationConcurrency, PacedProducersLoseNothing) {
         });
     }
 
+    PacedRun run;
     float values[producers] = {};
-    bool oneAfterTheOther = true;
     auto render = [&] {
         automation->render(
             64, values, &identity,
             [&](unsigned id) {
-                oneAfterTheOther = oneAfterTheOther &&
-                                   values[id] == arrived[id].load(std::memory_order_relaxed) + 1;
+                run.oneAfterTheOther =
+                    run.oneAfterTheOther &&
+                    values[id] == arrived[id].load(std::memory_order_relaxed) + 1;
                 arrived[id].store(values[id], std::memory_order_release);
             },
             [](unsigned, unsigned) {});
@@ -146,11 +163,21 @@ TEST(AutomationConcurrency, PacedProducersLoseNothing) {
         t.join();
     }
     render();
-
-    EXPECT_EQ(refused.load(), 0u);
-    EXPECT_TRUE(oneAfterTheOther);
+    run.refused = refused.load();
     for (unsigned p = 0; p < producers; ++p) {
-        EXPECT_EQ(arrived[p].load(), static_cast<float>(perProducer)) << "producer " << p;
+        run.arrived[p] = arrived[p].load();
+    }
+    return run;
+}
+
+// No push may be refused, so nothing may be discarded: each producer's values must arrive one
+// after the other, 1, 2, 3 and so on, none missing, none twice.
+TEST(AutomationConcurrency, PacedProducersLoseNothing) {
+    const PacedRun run = runPaced();
+    ASSERT_EQ(run.refused, 0u);
+    EXPECT_TRUE(run.oneAfterTheOther);
+    for (unsigned p = 0; p < producers; ++p) {
+        EXPECT_EQ(run.arrived[p], static_cast<float>(perProducer)) << "producer " << p;
     }
 }
 
