@@ -12,6 +12,9 @@
 #include <AppKit/NSWindow.h>
 #include <AppKit/ScriptedUserInterface.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -87,11 +90,25 @@ void checkReach(const EditorAction& action, NSRect bounds) {
 }
 
 // OUT.png gives OUT-guide.png (OUT.PNG OUT-guide.PNG), and a name without the extension, OUT,
-// OUT-guide.png.
+// OUT-guide.png. Where OUT's name is too long for the folder to take the longer one (OUT of 246
+// to 255 bytes), OUT is shortened before "-guide", at a character's start as UTF-8 counts
+// them: every name the picture may have, the guide can follow.
 std::string guidePNG(const std::string& png) {
-    const std::string extension = std::filesystem::path(png).extension().string();
-    return extension.empty() ? png + "-guide.png"
-                             : png.substr(0, png.size() - extension.size()) + "-guide" + extension;
+    const std::filesystem::path path(png);
+    const std::string extension = path.has_extension() ? path.extension().string() : ".png";
+    std::string stem = path.has_extension() ? path.stem().string() : path.filename().string();
+    const std::string suffix = "-guide" + extension;
+    const std::filesystem::path folder = path.parent_path();
+    const long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = nameMax > 0 ? static_cast<std::size_t>(nameMax) : NAME_MAX;
+    if (stem.size() + suffix.size() > room && room > suffix.size()) {
+        std::size_t kept = room - suffix.size();
+        while (kept > 0 && (static_cast<unsigned char>(stem[kept]) & 0xC0) == 0x80) {
+            --kept; // a UTF-8 continuation byte: the character starts before it
+        }
+        stem.resize(kept);
+    }
+    return (folder / (stem + suffix)).string();
 }
 
 } // namespace

@@ -172,6 +172,19 @@ TEST_F(EditorCommand, SavePresetWithThreeFullStops) {
                                     "KelvoTolvar/User Presets/Mine.aupreset"));
 }
 
+// A picture's name as long as the folder takes (255 bytes) has its guide beside it, the name
+// shortened before "-guide" so that the folder takes it too; a shorter one keeps it whole.
+TEST_F(EditorCommand, TheGuideFollowsAPictureOfAnyNameTheFolderTakes) {
+    const std::string longest(251, 'a');
+    const Outcome written = editor({"tolvar", "--png", path(longest + ".png"), "--guide"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(fs::is_regular_file(path(longest + ".png")));
+    EXPECT_TRUE(fs::is_regular_file(path(std::string(245, 'a') + "-guide.png")));
+    const Outcome plain = editor({"tolvar", "--png", path("face.PNG"), "--guide"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(fs::is_regular_file(path("face-guide.PNG")));
+}
+
 // IN / OUT puts the input on Corvel's VU: then the output's trim moves the needle no more, and
 // the picture differs from the one without the click, where the trimmed output reads. A click
 // beside the button, or a button that does nothing, leaves the VU on the output. It changes
