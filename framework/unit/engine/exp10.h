@@ -314,7 +314,7 @@ template <const Base& base, class Kernel>
 // runs from g straight into the polynomial; the test of k and its predicted branch stay beside
 // the chain. A new k loads its row into `last`.
 [[gnu::always_inline]] inline simd::Pair attenuationFollowing(simd::Pair g,
-                                                               KeptRow& last) noexcept {
+                                                              KeptRow& last) noexcept {
     return exp10_detail::following<exp10_detail::attenuation, exp10_detail::Attenuation>(g, last);
 }
 

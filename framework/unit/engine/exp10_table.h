@@ -21,7 +21,7 @@ inline constexpr double tenA2 = 0x1.53524c73cea69p+1;
 inline constexpr double tenA3 = 0x1.0470591de2ca4p+1;
 inline constexpr double tenA4 = 0x1.2bd7609fd98c4p+0;
 inline constexpr double tenA5 = 0x1.1429ffd1d4d76p-1;
-inline constexpr double tenFiniteUpTo = 0x1.34413509f79fep+8; // 308.25471555991669
+inline constexpr double tenFiniteUpTo = 0x1.34413509f79fep+8;   // 308.25471555991669
 inline constexpr double tenNonzeroFrom = -0x1.439b746e36b52p+8; // -323.60724533877976
 
 // e: k = round(x * eInverseInterval),
@@ -37,7 +37,7 @@ inline constexpr double eA2 = 0x1p-1;
 inline constexpr double eA3 = 0x1.5555555555555p-3;
 inline constexpr double eA4 = 0x1.5555555555555p-5;
 inline constexpr double eA5 = 0x1.1111111111111p-7;
-inline constexpr double eFiniteUpTo = 0x1.62e42fefa39efp+9; // 709.78271289338397
+inline constexpr double eFiniteUpTo = 0x1.62e42fefa39efp+9;   // 709.78271289338397
 inline constexpr double eNonzeroFrom = -0x1.74910d52d3051p+9; // -745.13321910194111
 
 // attenuation: k = round(x * attenuationInverseInterval),

@@ -84,7 +84,7 @@ template <bool scaled, class V>
     const V c = L::value((t & stepBits) + firstBreakpoint);
     const Bits row = (t >> rowShift) & rowMask;
 
-    const V d = z - c;                                            // exact: c is z to 8 bits
+    const V d = z - c;                                              // exact: c is z to 8 bits
     const V a = L::separate(d * L::gather(table.inverseHigh, row)); // exact
     const V b = L::separate(d * L::gather(table.inverseLow, row));
     const V high = L::separate(k * log10Of2High) + L::gather(table.logHigh, row); // exact

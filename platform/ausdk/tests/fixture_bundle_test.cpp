@@ -107,8 +107,8 @@ TEST(FixtureBundle, AFactoryFoundOnlyInADependencyIsRefused) {
     const AudioComponentDescription foreign{fourCC("aufx"), fourCC("Fgn3"), 0, 0, 0};
     EXPECT_EQ(AudioComponentCount(&foreign), 0u);
 
-    const std::string so =
-        fixturePath("KelvoFixtureForeign") + "/Contents/" KELVO_BUNDLE_ARCH_FOLDER "/KelvoFixtureForeign.so";
+    const std::string so = fixturePath("KelvoFixtureForeign") +
+                           "/Contents/" KELVO_BUNDLE_ARCH_FOLDER "/KelvoFixtureForeign.so";
     void* handle = dlopen(so.c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(handle, nullptr) << "registration loaded the executable";
     EXPECT_NE(dlsym(handle, "malloc"), nullptr);

@@ -61,7 +61,6 @@ struct __CFBoolean final : cf::CFObject {
 
 namespace {
 
-
 enum class Kind { Integer, Real, Unknown };
 
 struct TypeInfo {

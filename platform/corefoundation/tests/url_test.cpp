@@ -94,9 +94,12 @@ TEST(URL, PathsNoStringCanHoldGiveNoString) {
         nullptr, reinterpret_cast<const UInt8*>(terminated), sizeof terminated, false));
     EXPECT_EQ(path(counted), "/tmp/a.wav");
 
-    auto latin1 = fileURL("/tmp/caf\xe9/b\xe4" "d.w\xe4v", false);
+    auto latin1 = fileURL("/tmp/caf\xe9/b\xe4"
+                          "d.w\xe4v",
+                          false);
     ASSERT_TRUE(latin1);
-    EXPECT_EQ(path(latin1), "/tmp/caf\xe9/b\xe4" "d.w\xe4v");
+    EXPECT_EQ(path(latin1), "/tmp/caf\xe9/b\xe4"
+                            "d.w\xe4v");
     EXPECT_EQ(CFURLCopyFileSystemPath(latin1, kCFURLPOSIXPathStyle), nullptr);
     EXPECT_EQ(CFURLCopyLastPathComponent(latin1), nullptr);
     EXPECT_EQ(CFURLCopyPathExtension(latin1), nullptr);

@@ -92,9 +92,7 @@ template <> struct Lanes<Quad> {
         return {~mask.v & b.v};
     }
     [[gnu::always_inline]] static bool allOf(const Bits& mask) { return simd::allOf(mask); }
-    [[gnu::always_inline]] static Quad min(const Quad& a, const Quad& b) {
-        return simd::min(a, b);
-    }
+    [[gnu::always_inline]] static Quad min(const Quad& a, const Quad& b) { return simd::min(a, b); }
     [[gnu::always_inline]] static Quad separate(const Quad& v) { return simd::separate(v); }
     [[gnu::always_inline]] static Quad gather(const double* column, const Bits& index) {
         return {QuadVector{column[index.v[0]], column[index.v[1]], column[index.v[2]],

@@ -54,9 +54,9 @@ Paths pathsOf(double (*scalar)(double), Pair (*pair)(Pair),
 
 // The batch forms' paths: the processor's, the baseline, and AVX2 where the processor has it
 // (the baseline again where it does not).
-inline const Path batchPaths[3] = {
-    classic::simd::selectedPath, Path::baseline,
-    classic::simd::available(Path::avx2) ? Path::avx2 : Path::baseline};
+inline const Path batchPaths[3] = {classic::simd::selectedPath, Path::baseline,
+                                   classic::simd::available(Path::avx2) ? Path::avx2
+                                                                        : Path::baseline};
 
 struct Evaluated {
     std::vector<double> values; // the scalar path's

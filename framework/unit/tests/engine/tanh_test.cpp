@@ -102,9 +102,8 @@ Evaluated evaluate(const std::vector<double>& arguments) {
             const bool batched = at + 1 < n;
             if (bitsOf(two[k]) != expected || bitsOf(baseline[k]) != expected ||
                 bitsOf(dispatched[k]) != expected || bitsOf(wider[k]) != expected ||
-                (batched &&
-                 (bitsOf(many[at]) != expected || bitsOf(manyBaseline[at]) != expected ||
-                  bitsOf(manyWide[at]) != expected))) {
+                (batched && (bitsOf(many[at]) != expected || bitsOf(manyBaseline[at]) != expected ||
+                             bitsOf(manyWide[at]) != expected))) {
                 ++result.pathMismatches;
             }
             result.values[at] = scalar;
