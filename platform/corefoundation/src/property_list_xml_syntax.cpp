@@ -1,5 +1,5 @@
-// XML 1.0's productions, read the way the specification writes them. Each names the rule it
-// reads; where a property list needs less than XML allows, the stricter reading is said.
+// XML 1.0's productions, read as the W3C grammar states them. Each names the rule it reads;
+// where a property list needs less than XML allows, the stricter reading is said.
 
 #include "property_list_xml_syntax.h"
 
