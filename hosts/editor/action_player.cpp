@@ -117,21 +117,15 @@ std::string guidePNG(const std::string& png) {
 // error of the command line, not a cancelled menu.
 class ActionPlayer::CommandLineAnswers : public appkit::ScriptedUserInterface {
 public:
-    std::shared_ptr<NSMenuItem> chooseMenuItem(const NSMenu& menu, NSPoint,
-                                               const NSView*) override {
-        if (menuAnswers.empty()) {
-            return nullptr;
-        }
-        const std::string answer = menuAnswers.front();
-        menuAnswers.pop_front();
-        if (answer == kCancel) {
-            return nullptr;
-        }
+    std::string refusal;
+
+protected:
+    std::shared_ptr<NSMenuItem> itemForAnswer(const NSMenu& menu,
+                                              const std::string& answer) override {
         MenuPathResult chosen = menuItemAtPath(menu, answer);
         refusal = chosen.refusal;
         return chosen.item;
     }
-    std::string refusal;
 };
 
 ActionPlayer::ActionPlayer(EditorInput& input, EditorHostActions& host)

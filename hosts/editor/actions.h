@@ -52,9 +52,9 @@ private:
 // The actions' lines of a --help text.
 extern const char* const editorActionsUsage;
 
-// Refuses (InputError) a picture's name with an extension other than .png (in any case): the
-// window is written as PNG whatever the name says. A name without one (a FIFO, a device) is
-// taken, as kelvo-render takes it for its default format.
+// Refuses (InputError) a picture's name that does not end in .png (in any case): the window is
+// written as PNG whatever the name says. A device or FIFO (/dev/stdout) is taken whatever its
+// name.
 void checkPictureName(const std::string& png);
 
 struct EditorCommand {

@@ -61,6 +61,13 @@ public:
     NSModalResponse answerAlert(const NSAlert& alert, const NSWindow* window) override;
     bool openURL(const NSURL& url) override;
 
+protected:
+    // The item a menu answer (neither kCancel nor missing) chooses: the title path as
+    // NSMenu::itemWithTitlePath reads it. A host that reads its answers another way overrides
+    // this alone.
+    virtual std::shared_ptr<NSMenuItem> itemForAnswer(const NSMenu& menu,
+                                                      const std::string& answer);
+
 private:
     PanelAnswer answerPanel(const NSSavePanel& panel);
 };

@@ -79,6 +79,11 @@ std::shared_ptr<NSMenuItem> ScriptedUserInterface::chooseMenuItem(const NSMenu& 
     if (answer == kCancel) {
         return nullptr;
     }
+    return itemForAnswer(menu, answer);
+}
+
+std::shared_ptr<NSMenuItem> ScriptedUserInterface::itemForAnswer(const NSMenu& menu,
+                                                                 const std::string& answer) {
     return menu.itemWithTitlePath(NSString(std::string_view(answer)));
 }
 
