@@ -16,9 +16,9 @@ struct ListedControl {
     std::string shown; // always, DETAIL off, DETAIL on
 };
 
-// The view's controls in subview order, those shown in both modes first, then those that
-// DETAIL hides, then those it shows. Presses DETAIL twice to see them, leaving the view in
-// the mode it was in. [main thread]
+// The view's controls, those shown in both modes first, then those that DETAIL hides, then
+// those it shows; within each, by kind, then row by row, left to right. Presses DETAIL twice to
+// see them, leaving the view in the mode it was in. [main thread]
 std::vector<ListedControl> listControls(EditorInput& input);
 
 // What --controls prints for the unit of that product: a heading and the table.

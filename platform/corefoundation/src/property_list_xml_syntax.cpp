@@ -3,6 +3,8 @@
 
 #include "property_list_xml_syntax.h"
 
+#include "unicode.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -112,45 +114,18 @@ bool isSpace(char c) {
 
 // Char, in strict UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
 std::string checkCharacters(std::string_view document) {
-    const auto* b = reinterpret_cast<const unsigned char*>(document.data());
-    const size_t n = document.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char lead = b[i];
-        if (lead < 0x80) {
-            if (lead < 0x20 && !isSpace(static_cast<char>(lead))) {
-                return "a control character, which XML cannot hold";
-            }
-            ++i;
-            continue;
+    std::u16string units;
+    if (!decodeUTF8(reinterpret_cast<const unsigned char*>(document.data()), document.size(),
+                    units)) {
+        return "text that is not UTF-8";
+    }
+    for (const char16_t u : units) {
+        if (u < 0x20 && !isSpace(static_cast<char>(u))) {
+            return "a control character, which XML cannot hold";
         }
-        size_t more = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1, c = lead & 0x1F, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2, c = lead & 0x0F, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3, c = lead & 0x07, least = 0x10000;
-        } else {
-            return "text that is not UTF-8";
-        }
-        if (n - i - 1 < more) {
-            return "text that is not UTF-8";
-        }
-        for (size_t k = 1; k <= more; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80) {
-                return "text that is not UTF-8";
-            }
-            c = c << 6 | (b[i + k] & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return "text that is not UTF-8";
-        }
-        if (c == 0xFFFE || c == 0xFFFF) {
+        if (u == 0xFFFE || u == 0xFFFF) {
             return "a character XML cannot hold";
         }
-        i += more + 1;
     }
     return {};
 }
