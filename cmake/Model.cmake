@@ -134,15 +134,14 @@ endfunction()
 # The editor through kelvo-editor and the model's bundle: presets, user preset files, help
 # mode, guide, METER and INIT (models/tests/editor_host_test.py).
 function(_kelvo_model_editor_host_test name product)
-  find_program(KELVO_PYTHON3 python3)
   kelvo_component_selected(hosts_selected hosts)
-  if(NOT (hosts_selected AND KELVO_PYTHON3))
+  if(NOT hosts_selected)
     return()
   endif()
   set(test kelvo_${name}_editor_host)
   kelvo_program_path(editor kelvo-editor)
   add_test(NAME ${test}
-    COMMAND ${KELVO_PYTHON3} ${PROJECT_SOURCE_DIR}/models/tests/editor_host_test.py
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/models/tests/editor_host_test.py
             ${editor} ${name} ${CMAKE_BINARY_DIR}/models/${test})
   # Fontconfig's caches live until the process ends (leak checks under the sanitizers).
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "LSAN_OPTIONS=${KELVO_APPKIT_LSAN_OPTIONS}")
